@@ -1,0 +1,297 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/gfx/canvas.h"
+
+namespace engine {
+namespace {
+
+double path_length(const PathInfo& p) {
+    double len = 0;
+    const auto& pts = p.points;
+    for (std::size_t i = 1; i < pts.size(); ++i) len += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    if (p.closed && pts.size() > 1) len += std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y);
+    return len;
+}
+
+PathPoint point_at(const PathInfo& p, double distance) {
+    const auto& pts = p.points;
+    if (pts.empty()) return {};
+    const std::size_t segments = p.closed ? pts.size() : pts.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const PathPoint& a = pts[i];
+        const PathPoint& b = pts[(i + 1) % pts.size()];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (distance <= len && len > 0) {
+            const double t = distance / len;
+            return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        }
+        distance -= len;
+    }
+    return p.closed ? pts.front() : pts.back();
+}
+
+}  // namespace
+
+World::World(Services s) : svc_(s) {
+    for (const auto& [name, info] : svc_.manifest->paths()) paths_.emplace(name, info);
+}
+
+World::~World() = default;
+
+void World::add_scene(SceneDef def) {
+    const std::string name = def.name;
+    scenes_[name] = std::move(def);
+}
+
+bool World::has_scene(const std::string& name) const { return scenes_.count(name) != 0; }
+
+void World::goto_scene(const std::string& name) {
+    if (!has_scene(name)) throw std::out_of_range("no scene named " + name);
+    pending_scene_ = name;
+}
+
+void World::start(const std::string& name) {
+    goto_scene(name);
+    change_scene();
+}
+
+Entity& World::adopt(std::unique_ptr<Entity> e, double px, double py) {
+    Entity& ref = *e;
+    ref.world_ = this;
+    ref.id_ = next_id_++;
+    ref.x = ref.xstart = px;
+    ref.y = ref.ystart = py;
+    entities_.push_back(std::move(e));
+    ref.on_create();
+    return ref;
+}
+
+template <class F>
+void World::each_live(F&& f) {
+    // Entities created during a phase join from the next phase on.
+    const std::size_t n = entities_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entity* e = entities_[i].get();
+        if (!e->removed_) f(*e);
+    }
+}
+
+Entity* World::find(const TypeInfo& t) const {
+    for (const auto& e : entities_)
+        if (!e->removed_ && e->is(t)) return e.get();
+    return nullptr;
+}
+
+Entity* World::find_by_name(const std::string& type_name) const {
+    for (const auto& e : entities_) {
+        if (e->removed_) continue;
+        for (const TypeInfo* t = &e->entity_type(); t; t = t->parent)
+            if (type_name == t->name) return e.get();
+    }
+    return nullptr;
+}
+
+std::vector<Entity*> World::all(const TypeInfo& t) const {
+    std::vector<Entity*> out;
+    for (const auto& e : entities_)
+        if (!e->removed_ && e->is(t)) out.push_back(e.get());
+    return out;
+}
+
+std::vector<Entity*> World::entities() const {
+    std::vector<Entity*> out;
+    out.reserve(entities_.size());
+    for (const auto& e : entities_)
+        if (!e->removed_) out.push_back(e.get());
+    return out;
+}
+
+std::size_t World::entity_count() const {
+    return static_cast<std::size_t>(
+        std::count_if(entities_.begin(), entities_.end(), [](const auto& e) { return !e->removed_; }));
+}
+
+PathInfo& World::path(const std::string& name) {
+    auto it = paths_.find(name);
+    if (it == paths_.end()) throw AssetError("missing asset " + name + " in the manifest");
+    return it->second;
+}
+
+void World::shift_path(const std::string& name, double dx, double dy) {
+    for (PathPoint& p : path(name).points) {
+        p.x += dx;
+        p.y += dy;
+    }
+}
+
+ParticleSystem& World::create_particle_system() {
+    particles_.push_back(std::make_unique<ParticleSystem>());
+    return *particles_.back();
+}
+
+double World::scene_to_display_x(double sx) const {
+    const Fit f = Fit::of(view_.w, view_.h, view_.port_w, view_.port_h);
+    return f.to_out_x(sx - view_.x);
+}
+
+double World::scene_to_display_y(double sy) const {
+    const Fit f = Fit::of(view_.w, view_.h, view_.port_w, view_.port_h);
+    return f.to_out_y(sy - view_.y);
+}
+
+void World::dispatch(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Back) {
+        each_live([](Entity& en) { en.on_back(); });
+        return;
+    }
+    const Fit f = Fit::of(view_.w, view_.h, e.out_w, e.out_h);
+    const Touch t{view_.x + f.to_scene_x(e.x), view_.y + f.to_scene_y(e.y)};
+    touch_pos_ = t;
+    switch (e.kind) {
+        case InputEvent::Kind::Press:
+            touch_held_ = true;
+            each_live([&](Entity& en) {
+                if (en.contains(t.x, t.y)) en.on_press(t);
+            });
+            each_live([&](Entity& en) { en.on_press_anywhere(t); });
+            break;
+        case InputEvent::Kind::Move:
+            if (!touch_held_) break;
+            each_live([&](Entity& en) { en.on_move_anywhere(t); });
+            break;
+        case InputEvent::Kind::Release:
+            if (!touch_held_) break;  // a release without its press (e.g. pressed before the game) is dropped
+            touch_held_ = false;
+            // Every released-on handler before any released-anywhere handler, so
+            // a button still sees the state its press left.
+            each_live([&](Entity& en) {
+                if (en.contains(t.x, t.y)) en.on_release(t);
+            });
+            each_live([&](Entity& en) { en.on_release_anywhere(t); });
+            break;
+        case InputEvent::Kind::Back:
+            break;
+    }
+}
+
+void World::step() {
+    // Frame timers.
+    each_live([](Entity& e) {
+        for (int i = 0; i < FrameTimers::kCount && !e.removed_; ++i)
+            if (e.timers.tick(i)) e.on_timer(i);
+    });
+
+    // Touch and key handlers, in the order the events happened.
+    auto events = std::move(input_);
+    input_.clear();
+    for (const InputEvent& ev : events) dispatch(ev);
+
+    // Per-frame updates.
+    each_live([](Entity& e) { e.on_step(); });
+
+    // Movement by velocities and along paths.
+    each_live([](Entity& e) {
+        e.x += e.hspeed;
+        e.y += e.vspeed;
+        if (e.path.path) {
+            const PathInfo& p = *e.path.path;
+            const double len = path_length(p);
+            e.path.distance += e.path.speed;
+            const bool ended = e.path.distance >= len;
+            const PathPoint at = point_at(p, std::min(e.path.distance, len));
+            const PathPoint first = p.points.empty() ? PathPoint{} : p.points.front();
+            e.x = e.path.absolute ? at.x : e.path.base_x + at.x - first.x;
+            e.y = e.path.absolute ? at.y : e.path.base_y + at.y - first.y;
+            if (ended) {
+                e.path.path = nullptr;
+                e.on_path_end();
+            }
+        }
+    });
+
+    // Touching handlers.
+    each_live([this](Entity& e) {
+        for (const TypeInfo* t : e.touches()) {
+            for (Entity* other : all(*t)) {
+                if (e.removed_) return;
+                if (other != &e && !other->removed_ && e.overlaps(*other)) e.on_touching(*other);
+            }
+        }
+    });
+
+    // Animation.
+    each_live([](Entity& e) {
+        if (!e.sprite || e.image_speed == 0) return;
+        const double n = e.sprite->frames;
+        e.image_index += e.image_speed;
+        if (e.image_index >= n) {
+            e.image_index -= n * std::floor(e.image_index / n);
+            e.on_animation_end();
+        } else if (e.image_index < 0) {
+            e.image_index += n * std::ceil(-e.image_index / n);
+            e.on_animation_end();
+        }
+    });
+
+    for (auto& ps : particles_) ps->update();
+}
+
+std::vector<Entity*> World::draw_order(bool screen) const {
+    std::vector<Entity*> order;
+    order.reserve(entities_.size());
+    for (const auto& e : entities_)
+        if (!e->removed_ && e->visible && (!screen || e->draws_in_screen_pass())) order.push_back(e.get());
+    // Deeper first; equal depths in creation order.
+    std::stable_sort(order.begin(), order.end(), [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
+    return order;
+}
+
+void World::draw() {
+    Canvas& c = canvas();
+    c.begin_frame();
+    c.set_scene_size(view_.w, view_.h);
+    c.set_view_offset(view_.x, view_.y);
+    for (Entity* e : draw_order(false))
+        if (!e->removed_) e->on_draw(c);
+    for (auto& ps : particles_)
+        if (ps->auto_draw()) ps->draw(c);
+    c.set_view_offset(0, 0);
+    for (Entity* e : draw_order(true))
+        if (!e->removed_) e->on_draw_screen(c);
+    c.set_alpha(1);
+    c.set_blend(Blend::Normal);
+    c.end_frame();
+}
+
+void World::end_frame() {
+    prune();
+    if (!pending_scene_.empty()) change_scene();
+    ++frame_;
+}
+
+void World::prune() {
+    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed_; });
+}
+
+void World::change_scene() {
+    const SceneDef& def = scenes_.at(pending_scene_);
+    pending_scene_.clear();
+    // Leaving a scene is not a destruction: only persistent entities stay.
+    for (auto& e : entities_)
+        if (!e->persistent) e->removed_ = true;
+    prune();
+    input_.clear();
+    scene_ = &def;
+    view_.x = view_.y = 0;
+    view_.w = def.width;
+    view_.h = def.height;
+    for (const Placement& p : def.entities) create(p);
+    if (def.on_start) def.on_start(*this);
+    each_live([](Entity& e) { e.on_scene_start(); });
+}
+
+}  // namespace engine

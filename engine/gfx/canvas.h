@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/manifest.h"
+#include "engine/gfx/color.h"
+
+namespace engine {
+
+enum class Blend { Normal, Add, Subtract };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// Handle of an off-screen drawing surface. 0 is never a surface.
+using SurfaceId = std::uint32_t;
+
+// Counters the engine keeps so that tests and benchmarks can prove that a run's
+// frames neither decode images nor create textures.
+struct GfxStats {
+    std::uint64_t image_decodes = 0;
+    std::uint64_t texture_creations = 0;
+    std::uint64_t decoded_bytes_resident = 0;  // pixels of decoded images held now
+};
+
+// Everything the game draws goes through this one interface, in scene pixels.
+// The canvas maps scene pixels to the output: in the world pass through the view
+// (its position), in the screen pass directly; then the scene is fitted into the
+// output keeping its aspect ratio, with black bars where the shapes differ.
+// Angles are degrees, counter-clockwise; sprites rotate and scale about their anchor.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // --- frame and coordinate set-up (called by the world) ---
+    virtual void begin_frame() = 0;                        // clears the output to black
+    virtual void end_frame() = 0;                          // presents (window) or finishes (headless)
+    virtual void set_scene_size(int w, int h) = 0;         // the size fitted into the output
+    virtual void set_view_offset(double x, double y) = 0;  // world pass: the view's top-left
+    virtual bool save_png(const std::string& file) = 0;    // the last finished frame, at output size
+
+    // --- draw state ---
+    virtual void set_alpha(double alpha) = 0;  // drawing opacity, 0 to 1
+    virtual double alpha() const = 0;
+    virtual void set_color(Rgb c) = 0;  // colour of shapes and text
+    virtual void set_blend(Blend b) = 0;
+    virtual void set_font(const FontInfo& font) = 0;
+    virtual void set_halign(HAlign a) = 0;
+    virtual void set_valign(VAlign a) = 0;
+
+    // --- sprites and images (frame is wrapped into the sprite's frame count) ---
+    virtual void draw_sprite(const SpriteInfo& s, int frame, double x, double y) = 0;
+    virtual void draw_sprite_ext(const SpriteInfo& s, int frame, double x, double y, double xscale,
+                                 double yscale, double angle, Rgb tint, double alpha) = 0;
+    // The part (left, top, w, h) of a frame, its top-left corner placed at (x, y).
+    virtual void draw_sprite_part(const SpriteInfo& s, int frame, double left, double top, double w,
+                                  double h, double x, double y) = 0;
+    virtual void draw_sprite_part_ext(const SpriteInfo& s, int frame, double left, double top,
+                                      double w, double h, double x, double y, double xscale,
+                                      double yscale, Rgb tint, double alpha) = 0;
+    // A frame stretched so that its top-left lies at (x, y) and it covers w by h.
+    virtual void draw_sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
+                                       double h) = 0;
+    // A layer image repeated across the rectangle (x, y, w, h), its tiling starting at (x, y).
+    virtual void draw_sprite_tiled(const SpriteInfo& s, int frame, double x, double y, double w,
+                                   double h) = 0;
+
+    // --- text, in the current font, alignment, colour and opacity ---
+    virtual void draw_text(double x, double y, const std::string& text) = 0;
+    virtual void draw_text_ext(double x, double y, const std::string& text, double xscale,
+                               double yscale, double angle) = 0;
+    virtual double text_width(const std::string& text) = 0;   // at scale 1, scene pixels
+    virtual double text_height(const std::string& text) = 0;  // at scale 1, scene pixels
+
+    // --- shapes, filled, in the current colour and opacity ---
+    virtual void fill_rect(double x1, double y1, double x2, double y2) = 0;
+    virtual void fill_triangle(double x1, double y1, double x2, double y2, double x3,
+                               double y3) = 0;
+    virtual void fill_disc(double x, double y, double r, int segments) = 0;
+
+    // --- off-screen surfaces (scene-sized or any size, in pixels) ---
+    virtual SurfaceId create_surface(int w, int h) = 0;
+    virtual bool surface_exists(SurfaceId id) const = 0;  // false once the context lost it
+    virtual void free_surface(SurfaceId id) = 0;
+    virtual void set_target(SurfaceId id) = 0;  // draw into the surface, unshifted by the view
+    virtual void reset_target() = 0;
+    virtual void clear_target(Rgb c, double alpha) = 0;
+    virtual void draw_surface(SurfaceId id, double x, double y) = 0;
+    // Test seam: drops every surface as a lost graphics context does.
+    virtual void lose_surfaces() = 0;
+
+    // --- textures ---
+    // Loads the frame's texture without showing anything (drawing once outside the passes).
+    virtual void warm(const SpriteInfo& s) = 0;
+    virtual void flush_textures() = 0;  // frees every texture; the next draw loads it again
+    virtual GfxStats stats() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+#include "engine/sdl/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/audio/audio.h"
+#include "engine/core/fixed_step.h"
+#include "engine/core/replay.h"
+#include "engine/gfx/asset_check.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_canvas.h"
+#include "engine/sdl/sdl_platform.h"
+
+namespace engine {
+namespace {
+
+// A problem the user can act on: one line on standard error, exit code 2.
+struct UserError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr Size kHeadlessDisplay{1024, 768};
+
+struct SdlLibraries {
+    explicit SdlLibraries(bool window) {
+        const Uint32 flags = window ? (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) : SDL_INIT_EVENTS;
+        if (SDL_Init(flags) != 0) throw UserError(std::string("cannot start SDL: ") + SDL_GetError());
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) throw UserError(std::string("cannot start SDL_image: ") + IMG_GetError());
+        if (TTF_Init() != 0) throw UserError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    ~SdlLibraries() {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+// Everything one run of the program holds, in the order it is built.
+class Session {
+public:
+    Session(const Options& o, GameHooks& g) : opt_(o), game_(g) {}
+
+    int run() {
+        const bool window = !opt_.headless;
+        SdlLibraries libs(window);
+        manifest_ = Manifest::load(default_asset_dir());
+        check_asset_files(manifest_);
+        if (!opt_.input_file.empty()) {
+            try {
+                replay_ = ReplayCursor(expand_taps(load_replay(opt_.input_file)));
+            } catch (const ReplayError& e) {
+                throw UserError(e.what());
+            }
+        }
+        window ? open_window() : open_headless();
+
+        World world(Services{&manifest_, canvas_.get(), audio_.get(), platform_.get(), &log_});
+        world.random().set_replay_seed(opt_.seed);
+        world.random().seed_from_clock();
+        world.view().port_w = display_.w;
+        world.view().port_h = display_.h;
+        if (game_.setup) game_.setup(world, opt_);
+        if (!opt_.scene.empty() && game_.check_scene) {
+            const std::string why = game_.check_scene(world, opt_.scene);
+            if (!why.empty()) throw UserError(why);
+        }
+        if (!opt_.trace_file.empty()) {
+            try {
+                trace_.emplace(opt_.trace_file, game_.trace_values);
+            } catch (const std::runtime_error& e) {
+                throw UserError(e.what());
+            }
+        }
+        autoplay_ = opt_.autoplay;
+        world.start(game_.first_scene);
+        window ? window_loop(world) : headless_loop(world);
+        if (game_.on_program_end) game_.on_program_end(world);
+        return 0;
+    }
+
+private:
+    void open_headless() {
+        display_ = opt_.display.value_or(kHeadlessDisplay);
+        canvas_ = SdlCanvas::headless(manifest_, display_);
+        audio_ = std::make_unique<Audio>(manifest_, make_silent_audio_device(), log_);
+        platform_ = std::make_unique<SdlPlatform>(nullptr, display_, save_dir(), log_);
+    }
+
+    void open_window() {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop_ = {mode.w, mode.h};
+        display_ = opt_.display.value_or(desktop_.w > 0 ? desktop_ : kHeadlessDisplay);
+        window_ = SDL_CreateWindow("Zandoo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) throw UserError(std::string("cannot open a window: ") + SDL_GetError());
+        canvas_ = SdlCanvas::for_window(window_, manifest_);
+        std::unique_ptr<AudioDevice> device;
+        if (!opt_.mute) device = SdlAudioDevice::open(manifest_);
+        if (!device) device = make_silent_audio_device();
+        audio_ = std::make_unique<Audio>(manifest_, std::move(device), log_);
+        platform_ = std::make_unique<SdlPlatform>(window_, display_, save_dir(), log_);
+    }
+
+    std::string save_dir() const {
+        return opt_.save_dir.empty() ? SdlPlatform::default_storage_dir() : opt_.save_dir;
+    }
+
+    // Replay and built-in player touches for this frame, in display pixels.
+    void scripted_input(World& world, std::int64_t frame) {
+        const double dw = display_.w, dh = display_.h;
+        for (const ReplayEvent& ev : replay_.take(frame)) {
+            using K = ReplayEvent::Kind;
+            if (ev.kind == K::AutoplayOn || ev.kind == K::AutoplayOff) {
+                autoplay_ = ev.kind == K::AutoplayOn;
+                continue;
+            }
+            InputEvent in;
+            in.out_w = dw;
+            in.out_h = dh;
+            in.kind = ev.kind == K::Press ? InputEvent::Kind::Press
+                      : ev.kind == K::Move  ? InputEvent::Kind::Move
+                      : ev.kind == K::Back  ? InputEvent::Kind::Back
+                                            : InputEvent::Kind::Release;
+            in.x = ev.x;
+            in.y = ev.y;
+            if (ev.on_type) {
+                const Entity* target = world.find_by_name(ev.type);
+                if (!target) continue;  // nothing of that type now: the touch meets nothing
+                double sx = target->x, sy = target->y;
+                if (target->has_box()) {
+                    const Entity::Box b = target->box();
+                    sx = (b.left + b.right) / 2;
+                    sy = (b.top + b.bottom) / 2;
+                }
+                in.x = world.scene_to_display_x(sx);
+                in.y = world.scene_to_display_y(sy);
+            } else if (ev.at_touch) {
+                in.x = last_display_x_;
+                in.y = last_display_y_;
+            }
+            if (in.kind != InputEvent::Kind::Back) {
+                last_display_x_ = in.x;
+                last_display_y_ = in.y;
+            }
+            world.give_input(in);
+        }
+        if (autoplay_ && game_.autoplay) {
+            std::vector<InputEvent> touches;
+            game_.autoplay(world, touches);
+            for (InputEvent& t : touches) {
+                t.out_w = dw;
+                t.out_h = dh;
+                world.give_input(t);
+            }
+        }
+    }
+
+    // The end of one frame after its drawing: pictures, trace, then the step's
+    // removals and scene change.
+    void finish_frame(World& world, std::int64_t frame, bool drawn) {
+        if (drawn) {
+            for (const auto& shot : opt_.shots) {
+                if (shot.frame == frame && !canvas_->save_png(shot.file))
+                    throw UserError("cannot write the picture " + shot.file);
+            }
+        }
+        if (trace_) trace_->write_frame(frame, world, log_);
+        log_.clear();
+        world.end_frame();
+    }
+
+    void headless_loop(World& world) {
+        const std::int64_t frames = opt_.frames.value_or(0);
+        for (std::int64_t f = 0; f < frames && !world.quit_requested(); ++f) {
+            scripted_input(world, f);
+            world.step();
+            world.draw();
+            finish_frame(world, f, true);
+            audio_->advance(FixedStep::kStepMs);
+        }
+    }
+
+    void window_loop(World& world) {
+        FixedStep stepper;
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        std::deque<std::pair<double, InputEvent>> pending;  // timestamp in ms, event
+        std::int64_t f = 0;
+        const std::int64_t limit = opt_.frames.value_or(-1);
+        bool running = true;
+        while (running && !world.quit_requested() && (limit < 0 || f < limit)) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (!handle_event(world, e, pending)) running = false;
+            }
+            if (!running) break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed = static_cast<double>(now - last) * 1000.0 / freq;
+            last = now;
+            const int steps = stepper.advance(elapsed);
+            audio_->advance(elapsed);
+            if (steps == 0) {
+                SDL_Delay(1);
+                continue;
+            }
+            // Each touch goes to the step in whose time it happened: step k of
+            // this batch ends (steps-1-k) steps and the leftover before now.
+            const double now_ms = static_cast<double>(SDL_GetTicks64());
+            for (int k = 0; k < steps && !world.quit_requested() && (limit < 0 || f < limit); ++k) {
+                const double step_end = now_ms - (steps - 1 - k) * FixedStep::kStepMs - stepper.pending_ms();
+                while (!pending.empty() && (pending.front().first <= step_end || k == steps - 1)) {
+                    world.give_input(pending.front().second);
+                    pending.pop_front();
+                }
+                scripted_input(world, f);
+                world.step();
+                const bool last_step = k == steps - 1;
+                if (last_step) world.draw();
+                finish_frame(world, f, last_step);
+                ++f;
+            }
+        }
+    }
+
+    // Returns false when the program must end.
+    bool handle_event(World& world, const SDL_Event& e, std::deque<std::pair<double, InputEvent>>& pending) {
+        auto push = [&](InputEvent::Kind kind, double x, double y) {
+            InputEvent in;
+            in.kind = kind;
+            in.x = x;
+            in.y = y;
+            int w = 1, h = 1;
+            SDL_GetWindowSize(window_, &w, &h);
+            in.out_w = w;
+            in.out_h = h;
+            pending.emplace_back(static_cast<double>(e.common.timestamp), in);
+        };
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // A phone may end a game in the background without telling it.
+                if (game_.on_program_end) game_.on_program_end(world);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                canvas_->on_render_reset(false);
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                canvas_->on_render_reset(true);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    push(InputEvent::Kind::Back, 0, 0);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    push(InputEvent::Kind::Press, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    push(InputEvent::Kind::Release, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    push(InputEvent::Kind::Move, e.motion.x, e.motion.y);
+                break;
+            case SDL_FINGERDOWN:
+                // One finger plays; a second finger on the glass is ignored.
+                if (finger_ < 0) {
+                    finger_ = e.tfinger.fingerId;
+                    push(InputEvent::Kind::Press, e.tfinger.x * static_cast<double>(w), e.tfinger.y * static_cast<double>(h));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == finger_) push(InputEvent::Kind::Move, e.tfinger.x * static_cast<double>(w), e.tfinger.y * static_cast<double>(h));
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId == finger_) {
+                    finger_ = -1;
+                    push(InputEvent::Kind::Release, e.tfinger.x * static_cast<double>(w), e.tfinger.y * static_cast<double>(h));
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    const Options& opt_;
+    GameHooks& game_;
+    Manifest manifest_;
+    FrameLog log_;
+    Size display_{}, desktop_{};
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<SdlPlatform> platform_;
+    std::optional<Trace> trace_;
+    ReplayCursor replay_;
+    bool autoplay_ = false;
+    double last_display_x_ = 0, last_display_y_ = 0;
+    SDL_FingerID finger_ = -1;
+
+public:
+    ~Session() {
+        canvas_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+    }
+};
+
+}  // namespace
+
+std::string default_asset_dir() {
+    if (const char* env = SDL_getenv("ZANDOO_ASSETS"); env && *env) return env;
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? std::string(base) + "assets" : std::string("assets");
+    SDL_free(base);
+    return dir;
+}
+
+int run_app(const Options& options, GameHooks& game) {
+    try {
+        Session s(options, game);
+        return s.run();
+    } catch (const UserError& e) {
+        std::fprintf(stderr, "zandoo: %s\n", e.what());
+    } catch (const AssetError& e) {
+        std::fprintf(stderr, "zandoo: %s\n", e.what());
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "zandoo: %s\n", e.what());
+    }
+    return 2;
+}
+
+}  // namespace engine

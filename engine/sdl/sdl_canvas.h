@@ -1,0 +1,268 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/fit.h"
+#include "engine/core/manifest.h"
+#include "engine/gfx/canvas.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+// A picture read back from the renderer, 8-bit RGBA, rows top to bottom.
+struct PixelImage {
+    struct Pixel {
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        friend bool operator==(const Pixel&, const Pixel&) = default;
+    };
+    int w = 0, h = 0;
+    std::vector<Pixel> pixels;
+
+    bool empty() const { return pixels.empty(); }
+    // Outside the picture reads as a transparent black pixel.
+    Pixel at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return {};
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+struct SdlTextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
+
+// The canvas on SDL2's renderer. Two renderers sit under the same drawing code:
+// a window's accelerated renderer, and SDL's software renderer drawing onto a
+// plain surface for headless runs, tests and pictures.
+class SdlCanvas final : public Canvas {
+public:
+    // Software renderer on an RGBA surface of `output` pixels; needs no window and
+    // no initialised video subsystem.
+    static std::unique_ptr<SdlCanvas> headless(const Manifest& manifest, Size output);
+    static std::unique_ptr<SdlCanvas> headless(const std::string& asset_dir, Size output);
+    // The window's accelerated renderer (vsync), or its software renderer when the
+    // system offers no accelerated one. The output follows the drawable size.
+    static std::unique_ptr<SdlCanvas> for_window(SDL_Window* window, const Manifest& manifest);
+    static std::unique_ptr<SdlCanvas> for_window(SDL_Window* window, const std::string& asset_dir);
+
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // --- Canvas ---
+    void begin_frame() override;
+    void end_frame() override;
+    void set_scene_size(int w, int h) override;
+    void set_view_offset(double x, double y) override;
+    bool save_png(const std::string& file) override;
+
+    void set_alpha(double a) override;
+    double alpha() const override { return alpha_; }
+    void set_color(Rgb c) override { color_ = c; }
+    void set_blend(Blend b) override { blend_ = b; }
+    void set_font(const FontInfo& font) override { font_ = font; }
+    void set_halign(HAlign a) override { halign_ = a; }
+    void set_valign(VAlign a) override { valign_ = a; }
+
+    void draw_sprite(const SpriteInfo& s, int frame, double x, double y) override;
+    void draw_sprite_ext(const SpriteInfo& s, int frame, double x, double y, double xscale,
+                         double yscale, double angle, Rgb tint, double alpha) override;
+    void draw_sprite_part(const SpriteInfo& s, int frame, double left, double top, double w,
+                          double h, double x, double y) override;
+    void draw_sprite_part_ext(const SpriteInfo& s, int frame, double left, double top, double w,
+                              double h, double x, double y, double xscale, double yscale,
+                              Rgb tint, double alpha) override;
+    void draw_sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
+                               double h) override;
+    void draw_sprite_tiled(const SpriteInfo& s, int frame, double x, double y, double w,
+                           double h) override;
+
+    void draw_text(double x, double y, const std::string& text) override;
+    void draw_text_ext(double x, double y, const std::string& text, double xscale, double yscale,
+                       double angle) override;
+    double text_width(const std::string& text) override;
+    double text_height(const std::string& text) override;
+
+    void fill_rect(double x1, double y1, double x2, double y2) override;
+    void fill_triangle(double x1, double y1, double x2, double y2, double x3, double y3) override;
+    void fill_disc(double x, double y, double r, int segments) override;
+
+    SurfaceId create_surface(int w, int h) override;
+    bool surface_exists(SurfaceId id) const override;
+    void free_surface(SurfaceId id) override;
+    void set_target(SurfaceId id) override;
+    void reset_target() override;
+    void clear_target(Rgb c, double alpha) override;
+    void draw_surface(SurfaceId id, double x, double y) override;
+    void lose_surfaces() override;
+
+    void warm(const SpriteInfo& s) override;
+    void flush_textures() override;
+    GfxStats stats() const override;
+
+    // --- SDL specifics ---
+    // The window loop's answer to SDL_RENDER_TARGETS_RESET (false: the surfaces'
+    // contents are gone) and SDL_RENDER_DEVICE_RESET (true: every texture is gone
+    // too; images and text load again on their next draw).
+    void on_render_reset(bool device_lost);
+    // Subtractive blending through the CPU path even where the renderer has a
+    // custom blend mode, so that both paths can be compared.
+    void force_subtract_fallback(bool on) { force_subtract_fallback_ = on; }
+    // True when subtractive drawing goes through the renderer's own blend mode.
+    bool subtract_uses_custom_blend() const {
+        return subtract_mode_supported_ && !force_subtract_fallback_;
+    }
+    bool accelerated() const;
+    // A window keeps no copy of its frames; this asks the next end_frame to read its
+    // picture back before presenting it, for save_png and picture().
+    void capture_next_frame() { capture_requested_ = true; }
+    // The last finished frame (headless: valid from end_frame until the next
+    // begin_frame; window: the frame captured on request). Empty if there is none.
+    PixelImage picture() const;
+    // A surface's pixels as they are now (empty for a surface that does not exist).
+    PixelImage read_surface(SurfaceId id);
+    Size output_size() const { return output_; }
+    // Text textures are counted apart from images: new words appear during a run.
+    std::uint64_t text_texture_creations() const { return text_texture_creations_; }
+    static constexpr std::size_t kTextCacheEntries = 256;
+
+private:
+    SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* output_surface,
+              SDL_Renderer* renderer);
+
+    // Scene (or surface) coordinates to target pixels.
+    struct Xform {
+        double scale = 1, off_x = 0, off_y = 0;
+        double x(double sx) const { return off_x + sx * scale; }
+        double y(double sy) const { return off_y + sy * scale; }
+    };
+    // A textured quad: `src` of the texture shown as `w` by `h` units at scale 1,
+    // anchored at (ox, oy) units from its top-left corner, the anchor placed at (x, y).
+    struct Quad {
+        SDL_Texture* tex = nullptr;
+        SDL_Rect src{};
+        double w = 0, h = 0, ox = 0, oy = 0;
+        double x = 0, y = 0, xscale = 1, yscale = 1, angle = 0;
+        Rgb tint = kWhite;
+        std::uint8_t alpha = 255;
+    };
+    // A strip wider than the renderer's largest texture is kept in several
+    // textures of whole frames each.
+    struct ImageTexture {
+        std::vector<SdlTexturePtr> parts;
+        int frames_per_part = 1;
+        int frame_w = 0, frame_h = 0;
+        std::uint64_t bytes = 0;
+    };
+    struct TextTexture {
+        SdlTexturePtr tex;
+        int w = 0, h = 0;
+        std::list<std::string>::iterator lru;
+    };
+    struct Surface {
+        SdlTexturePtr tex;
+        int w = 0, h = 0;
+    };
+    struct Bounds {  // target pixels
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        void add(double x, double y);
+    };
+    enum class TargetKind { Output, Surface, Discard };
+
+    Xform xform() const;
+    void apply_clip();
+    void refresh_fit();
+    // Runs `emit` (which issues the SDL calls with the given blend mode and transform)
+    // in the current blend mode; subtractive blending without renderer support goes
+    // through the scratch texture and the CPU.
+    template <class Emit>
+    void blended(const Bounds& b, Emit&& emit);
+    void subtract_on_cpu(const SDL_Rect& area, const std::vector<std::uint32_t>& src);
+    SDL_Texture* scratch_target(int w, int h);
+    SDL_Texture* writeback_texture(int w, int h);
+    void set_sdl_target(SDL_Texture* t);
+
+    void draw_quads(const std::vector<Quad>& quads);
+    static Bounds quad_bounds(const Quad& q, const Xform& xf);
+    void emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode);
+    void draw_vertices(const std::vector<std::pair<double, double>>& pts,
+                       const std::vector<int>& indices);
+    std::optional<Quad> part_quad(const SpriteInfo& s, int frame, double left, double top,
+                                  double w, double h, double x, double y, double xscale,
+                                  double yscale, Rgb tint, std::uint8_t alpha);
+    const SDL_Surface* picture_surface() const;
+    std::uint8_t alpha8(double a) const;
+
+    // textures (sdl_textures.cpp)
+    const ImageTexture& image(const SpriteInfo& s);
+    // The texture holding the frame (already wrapped) and the frame's left edge in it.
+    static SDL_Texture* frame_texture(const ImageTexture& img, int frame, int& left);
+    void drop_image_textures();
+
+    // text (sdl_text.cpp)
+    struct TextLine {
+        SDL_Texture* tex = nullptr;  // null for an empty line
+        int w = 0, h = 0;            // texture pixels
+    };
+    TTF_Font* font_at(int raster_factor);
+    TextLine text_line(TTF_Font* font, int raster_factor, const std::string& line);
+    void drop_text_textures();
+    void trim_text_cache();
+
+    std::string asset_dir_;
+    SDL_Window* window_ = nullptr;  // not owned
+    SDL_Surface* output_surface_ = nullptr;  // headless: owned, destroyed last
+    SDL_Renderer* renderer_ = nullptr;       // owned
+    bool ttf_ready_ = false;
+    bool software_ = false;
+    bool subtract_mode_supported_ = false;
+    bool force_subtract_fallback_ = false;
+    SDL_BlendMode subtract_mode_ = SDL_BLENDMODE_INVALID;
+
+    Size output_{};
+    int scene_w_ = 0, scene_h_ = 0;
+    Fit fit_{};
+    double view_x_ = 0, view_y_ = 0;
+    SDL_Rect scene_clip_{};
+    bool frame_open_ = false;
+    bool has_picture_ = false;
+    bool capture_requested_ = false;
+    SDL_Surface* captured_ = nullptr;  // window: last captured frame, owned
+
+    double alpha_ = 1;
+    Rgb color_ = kWhite;
+    Blend blend_ = Blend::Normal;
+    FontInfo font_{};
+    HAlign halign_ = HAlign::Left;
+    VAlign valign_ = VAlign::Top;
+
+    TargetKind target_kind_ = TargetKind::Output;
+    SurfaceId target_id_ = 0;
+    SurfaceId next_surface_id_ = 1;
+    std::map<SurfaceId, Surface> surfaces_;
+
+    SdlTexturePtr scratch_;
+    int scratch_w_ = 0, scratch_h_ = 0;
+    SdlTexturePtr writeback_;
+    int writeback_w_ = 0, writeback_h_ = 0;
+
+    std::unordered_map<std::string, ImageTexture> images_;
+    GfxStats stats_{};
+
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, TextTexture> texts_;
+    std::list<std::string> text_lru_;  // most recently used first
+    std::uint64_t text_texture_creations_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+// Text: each line is rendered once in white and kept as a texture, so that any
+// colour and opacity is a modulation of the same texture. Text drawn large (the
+// floating words of a run reach 3.6 times their size, and the output may enlarge
+// the scene again) is rasterised at 2 or 4 times the point size and scaled down,
+// which keeps its edges sharp; below 1.25 times the font's own size is used.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/gfx/asset_check.h"
+#include "engine/sdl/sdl_canvas.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (const char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back() += c;
+    }
+    return lines;
+}
+
+int raster_factor(double enlargement) {
+    if (enlargement <= 1.25) return 1;
+    if (enlargement <= 2.5) return 2;
+    return 4;
+}
+
+}  // namespace
+
+TTF_Font* SdlCanvas::font_at(int factor) {
+    if (font_.file.empty()) throw std::logic_error("text drawn before a font was set");
+    const std::string path = asset_path(asset_dir_, font_.file);
+    const int points = std::max(1, font_.size) * factor;
+    const auto key = std::make_pair(path, points);
+    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing asset file " + path);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), points);
+    if (!font) throw AssetError("broken asset file " + path + ": " + TTF_GetError());
+    fonts_.emplace(key, font);
+    return font;
+}
+
+SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int factor, const std::string& line) {
+    if (line.empty()) return {nullptr, 0, TTF_FontHeight(font)};
+    const std::string key = asset_path(asset_dir_, font_.file) + '\n' +
+                            std::to_string(std::max(1, font_.size) * factor) + '\n' + line;
+    if (const auto it = texts_.find(key); it != texts_.end()) {
+        text_lru_.splice(text_lru_.begin(), text_lru_, it->second.lru);
+        return {it->second.tex.get(), it->second.w, it->second.h};
+    }
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return {nullptr, 0, TTF_FontHeight(font)};
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!argb) return {nullptr, 0, TTF_FontHeight(font)};
+    SdlTexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        argb->w, argb->h));
+    if (!tex) {
+        SDL_FreeSurface(argb);
+        return {nullptr, 0, TTF_FontHeight(font)};
+    }
+    SDL_UpdateTexture(tex.get(), nullptr, argb->pixels, argb->pitch);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    const int w = argb->w, h = argb->h;
+    SDL_FreeSurface(argb);
+    ++text_texture_creations_;
+    text_lru_.push_front(key);
+    TextTexture& entry = texts_[key];
+    entry.tex = std::move(tex);
+    entry.w = w;
+    entry.h = h;
+    entry.lru = text_lru_.begin();
+    return {entry.tex.get(), w, h};
+}
+
+// Trimmed before a text is laid out, never during: the lines of one text all
+// stay alive until they are drawn.
+void SdlCanvas::trim_text_cache() {
+    while (text_lru_.size() > kTextCacheEntries) {
+        texts_.erase(text_lru_.back());
+        text_lru_.pop_back();
+    }
+}
+
+void SdlCanvas::drop_text_textures() {
+    texts_.clear();
+    text_lru_.clear();
+}
+
+void SdlCanvas::draw_text(double x, double y, const std::string& text) {
+    draw_text_ext(x, y, text, 1, 1, 0);
+}
+
+void SdlCanvas::draw_text_ext(double x, double y, const std::string& text, double xscale,
+                              double yscale, double angle) {
+    const std::uint8_t a = alpha8(alpha_);
+    if (a == 0 || xscale == 0 || yscale == 0 || target_kind_ == TargetKind::Discard) return;
+    trim_text_cache();
+    const int k = raster_factor(std::max(std::abs(xscale), std::abs(yscale)) * xform().scale);
+    TTF_Font* font = font_at(k);
+    const std::vector<std::string> lines = split_lines(text);
+    const double skip = static_cast<double>(TTF_FontLineSkip(font)) / k;
+    const double height = static_cast<double>(TTF_FontHeight(font)) / k;
+    const double block = static_cast<double>(lines.size() - 1) * skip + height;
+    const double top = valign_ == VAlign::Top ? 0 : valign_ == VAlign::Middle ? -block / 2 : -block;
+
+    std::vector<Quad> quads;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine tl = text_line(font, k, lines[i]);
+        if (!tl.tex) continue;
+        const double w = static_cast<double>(tl.w) / k;
+        const double left = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Center ? -w / 2 : -w;
+        Quad q;
+        q.tex = tl.tex;
+        q.src = {0, 0, tl.w, tl.h};
+        q.w = w;
+        q.h = static_cast<double>(tl.h) / k;
+        // Every line turns and scales about the text's anchor (x, y).
+        q.ox = -left;
+        q.oy = -(top + static_cast<double>(i) * skip);
+        q.x = x;
+        q.y = y;
+        q.xscale = xscale;
+        q.yscale = yscale;
+        q.angle = angle;
+        q.tint = color_;
+        q.alpha = a;
+        quads.push_back(q);
+    }
+    draw_quads(quads);
+}
+
+double SdlCanvas::text_width(const std::string& text) {
+    TTF_Font* font = font_at(1);
+    int widest = 0;
+    for (const std::string& line : split_lines(text)) {
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    }
+    return widest;
+}
+
+double SdlCanvas::text_height(const std::string& text) {
+    TTF_Font* font = font_at(1);
+    const auto n = static_cast<double>(split_lines(text).size());
+    return (n - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+}
+
+}  // namespace engine

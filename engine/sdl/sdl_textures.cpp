@@ -1,0 +1,101 @@
+// The image texture cache: a strip is decoded once, turned into textures and the
+// decoded pixels are freed at once, so that only the renderer holds the image.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/gfx/asset_check.h"
+#include "engine/sdl/sdl_canvas.h"
+
+namespace engine {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::string size_text(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+}  // namespace
+
+const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
+    const std::string path = asset_path(asset_dir_, s.file);
+    if (const auto it = images_.find(path); it != images_.end()) return it->second;
+
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing asset file " + path);
+    SurfacePtr decoded(IMG_Load(path.c_str()));
+    if (!decoded) throw AssetError("broken asset file " + path + ": " + IMG_GetError());
+    ++stats_.image_decodes;
+
+    const int frames = std::max(1, s.frames);
+    if (decoded->w != frames * s.width || decoded->h != s.height) {
+        throw AssetError("broken asset file " + path + ": is " + size_text(decoded->w, decoded->h) +
+                         ", manifest says " + std::to_string(frames) + " frames of " +
+                         size_text(s.width, s.height) + " (" + size_text(frames * s.width, s.height) +
+                         ")");
+    }
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) throw AssetError("broken asset file " + path + ": " + SDL_GetError());
+    decoded.reset();
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if (info.max_texture_height > 0 && s.height > info.max_texture_height) {
+        throw AssetError("broken asset file " + path + ": " + std::to_string(s.height) +
+                         " pixels high, this renderer's textures hold " +
+                         std::to_string(info.max_texture_height));
+    }
+    ImageTexture img;
+    img.frame_w = s.width;
+    img.frame_h = s.height;
+    img.frames_per_part = frames;
+    if (info.max_texture_width > 0 && frames * s.width > info.max_texture_width)
+        img.frames_per_part = std::max(1, info.max_texture_width / std::max(1, s.width));
+    for (int first = 0; first < frames; first += img.frames_per_part) {
+        const int count = std::min(img.frames_per_part, frames - first);
+        const int w = count * s.width;
+        SdlTexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STATIC, w, s.height));
+        if (!tex) {
+            throw AssetError("broken asset file " + path + ": no texture of " +
+                             size_text(w, s.height) + ": " + SDL_GetError());
+        }
+        const auto* pixels = static_cast<const Uint8*>(argb->pixels) +
+                             static_cast<std::ptrdiff_t>(first) * s.width * 4;
+        SDL_UpdateTexture(tex.get(), nullptr, pixels, argb->pitch);
+        // Smooth art: scaled and turned sprites are filtered, not blocky.
+        SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+        img.parts.push_back(std::move(tex));
+        ++stats_.texture_creations;
+        img.bytes += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(s.height) * 4;
+    }
+    stats_.decoded_bytes_resident += img.bytes;
+    return images_.emplace(path, std::move(img)).first->second;
+}
+
+SDL_Texture* SdlCanvas::frame_texture(const ImageTexture& img, int frame, int& left) {
+    const auto part = static_cast<std::size_t>(frame / img.frames_per_part);
+    left = (frame % img.frames_per_part) * img.frame_w;
+    return img.parts.at(part).get();
+}
+
+void SdlCanvas::drop_image_textures() {
+    images_.clear();
+    stats_.decoded_bytes_resident = 0;
+}
+
+void SdlCanvas::warm(const SpriteInfo& s) { image(s); }
+
+void SdlCanvas::flush_textures() {
+    drop_image_textures();
+    drop_text_textures();
+}
+
+GfxStats SdlCanvas::stats() const { return stats_; }
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "engine/core/entity.h"
+
+namespace game {
+
+// The fade to black between scenes: darkens the old scene in 10 frames, makes
+// the change at full black, then clears the new scene in 17 frames. It survives
+// the scene change, so the entity that darkened is the one that clears.
+class o_transition_out : public engine::Entity {
+    ZN_ENTITY(o_transition_out, engine::Entity)
+public:
+    std::string type;  // "retry" or "main", set by the creator right after creation
+    int fade_out = 1;  // 1 while darkening, 0 while clearing
+
+    static constexpr double kDarken = 0.1;
+    static constexpr double kClear = 0.06;
+    static constexpr int kDepth = -1000000;  // over everything
+
+    void on_create() override;
+    void on_step() override;
+    void on_draw(engine::Canvas&) override {}
+    bool draws_in_screen_pass() const override { return true; }
+    void on_draw_screen(engine::Canvas& c) override;
+    void fields(engine::Fields& f) const override;
+
+private:
+    void at_full_black();
+};
+
+// Creates a transition of the given type.
+o_transition_out& create_transition(engine::World& w, const std::string& type);
+
+// The world music of a scene ("" for scenes without one).
+std::string world_music_of(const std::string& scene);
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/game.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/json.h"
+#include "game/scenes.h"
+#include "game/shared/global.h"
+#include "game/startup/progress.h"
+
+namespace game {
+namespace {
+
+void write_numbers(engine::JsonWriter& w, const char* key, const auto& values) {
+    w.key(key);
+    w.begin_array();
+    for (double v : values) w.value(v);
+    w.end_array();
+}
+
+// The game's own values in each frame of the trace.
+void trace_values(engine::JsonWriter& w, const GameState& s) {
+    const Global& g = s.global;
+    w.key("score");
+    w.value(s.score);
+    w.key("global");
+    w.begin_object();
+    w.key("coins");
+    w.value(g.coins);
+    w.key("sound");
+    w.value(g.sound);
+    w.key("character");
+    if (g.character) w.value(std::string_view(g.character->name));
+    else w.value(0);
+    w.key("subimage");
+    w.value(g.subimage);
+    write_numbers(w, "unlocked", g.unlocked);
+    write_numbers(w, "price", g.price);
+    write_numbers(w, "high_score", g.high_score);
+    write_numbers(w, "trophy", g.trophy);
+    w.key("tutorial");
+    w.value(g.tutorial);
+    w.key("tutorial_outside");
+    w.value(g.tutorial_outside);
+    w.key("ratio");
+    w.value(g.ratio);
+    w.end_object();
+}
+
+// Owns what the world's context points at for the whole run of the program.
+struct Session {
+    GameState state;
+    std::unique_ptr<Progress> progress;
+};
+
+}  // namespace
+
+engine::GameHooks make_game() {
+    auto session = std::make_shared<Session>();
+    engine::GameHooks h;
+    h.first_scene = "r_initial";
+    h.setup = [session](engine::World& w, const engine::Options& o) {
+        const std::string dir = w.platform().storage_dir();
+        if (!dir.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            if (!std::filesystem::is_directory(dir, ec))
+                throw std::runtime_error("cannot use the save folder " + dir);
+        }
+        session->progress = std::make_unique<Progress>(dir, w.log());
+        session->state.progress = session->progress.get();
+        session->state.direct_scene = o.scene;
+        w.set_context(&session->state);
+        register_scenes(w);
+    };
+    h.trace_values = [session](engine::JsonWriter& w) { trace_values(w, session->state); };
+    h.check_scene = [](const engine::World& w, const std::string& name) { return check_direct_scene(w, name); };
+    h.on_program_end = [session](engine::World&) {
+        // Coins picked up in a run left with the back key reach the file here
+        // if no other write came after them.
+        Progress* p = session->progress.get();
+        if (p && p->stored("coins") != session->state.global.coins) p->write("coins", session->state.global.coins);
+    };
+    return h;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/core/particles.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+class Progress;
+
+// Creature index: it indexes `unlocked`, `price`, `high_score` and the progress keys.
+enum Creature { kPenguin = 0, kOstrich = 1, kKiwi = 2, kFish = 3 };
+inline constexpr int kCreatures = 4;
+inline constexpr int kTrophies = 10;
+inline constexpr std::array<double, kCreatures> kPrices{0, 150, 375, 1000};
+
+// Game-wide values that live as long as the process.
+struct Global {
+    double coins = 0;
+    int sound = 1;  // 1 on, -1 off; never stored
+    // The chosen creature's sprite, handed from the title to the loading scene;
+    // 0 (no sprite) until the player chooses.
+    const engine::SpriteInfo* character = nullptr;
+    double subimage = 0;
+    std::array<double, kCreatures> unlocked{1, 0, 0, 0};
+    std::array<double, kCreatures> price = kPrices;
+    std::array<double, kCreatures> high_score{0, 0, 0, 0};
+    std::array<double, kTrophies> trophy{};
+    int tutorial = 0;
+    int tutorial_outside = 0;
+    double ratio = 4.3;
+    engine::ParticleSystem* star_particles = nullptr;
+    engine::ParticleKind stars;
+};
+
+// Everything the game shares between its entities, reached through the world.
+struct GameState {
+    Global global;
+    double score = 0;  // the run's score, kept across the two sea scenes
+    Progress* progress = nullptr;
+    std::string direct_scene;  // --scene: where start-up goes instead of the title
+};
+
+inline GameState& state(engine::World& w) { return w.context<GameState>(); }
+inline Global& global(engine::World& w) { return w.context<GameState>().global; }
+
+}  // namespace game

@@ -1,0 +1,114 @@
+#include "game/startup/o_ini.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/audio/audio.h"
+#include "engine/core/world.h"
+#include "engine/gfx/canvas.h"
+#include "engine/platform/platform.h"
+#include "game/endrun/o_transition_out.h"
+#include "game/scenes.h"
+#include "game/shared/global.h"
+#include "game/shared/layout.h"
+#include "game/startup/progress.h"
+#include "game/story/sc_particle_star.h"
+
+namespace game {
+namespace {
+
+// The images each warm-up timer makes resident before the title and the story
+// need them (the trophies button's image is drawn twice in the second batch).
+constexpr std::array<std::array<std::string_view, 8>, 4> kWarmUp{{
+    {"bck_title", "s_main_title", "s_main_penguin"},
+    {"s_main_coin", "s_main_trophies", "s_play", "s_main_bank", "s_main_sound", "s_story_exit", "s_main_arrow",
+     "s_main_trophies"},
+    {"s_main_ostrich", "s_main_kiwi", "s_main_fish", "s_story1_paper", "s_story2_penguin"},
+    {"s_story3_earth", "s_story4_penguin", "s_story4_ostrich", "s_stairs", "s_story4_kiwi", "s_story4_fish"},
+}};
+
+// The story's sweat-drop paths, authored for the standard layout.
+constexpr std::array<const char*, 6> kSweatPaths{"p_sweat_top_right", "p_sweat_top_left", "p_sweat_middle_right",
+                                                 "p_sweat_middle_left", "p_sweat_right", "p_sweat_left"};
+
+constexpr int kSoundChannels = 32;
+
+void set_view_port_to_display(engine::World& w) {
+    const engine::Size d = w.platform().display_size();
+    w.view().port_w = d.w;
+    w.view().port_h = d.h;
+}
+
+}  // namespace
+
+void o_ini::on_create() {
+    engine::World& w = world();
+    w.platform().hide_system_bars();
+    const bool standard = is_standard_display(w.platform().display_size());
+    global(w).ratio = standard ? kRatioStandard : kRatioWide;
+    if (!standard) {
+        // Once per launch: the logo scene is entered once.
+        for (const char* p : kSweatPaths) w.shift_path(p, kWideShift, 0);
+    }
+    set_sprite("s_logo");
+    image_speed = 0;
+    x = w.scene_width() / 2.0;
+    y = w.scene_height() / 2.0;
+    for (int i = 0; i < 4; ++i) timers.arm(i, kWarmFrames[i]);
+    timers.arm(4, kEndFrame);
+}
+
+void o_ini::on_timer(int i) {
+    engine::World& w = world();
+    if (i >= 0 && i < 4) {
+        for (std::string_view name : kWarmUp[static_cast<std::size_t>(i)])
+            if (!name.empty()) w.canvas().warm(w.sprite(std::string(name)));
+        return;
+    }
+    if (i == 4) create_transition(w, "main");
+}
+
+void o_ini::on_draw(engine::Canvas& c) {
+    constexpr engine::Rgb kLogoBackdrop{255, 248, 231};
+    c.set_alpha(1);
+    c.set_color(kLogoBackdrop);
+    c.fill_rect(0, 0, world().scene_width(), world().scene_height());
+    draw_self(c);
+}
+
+void o_ini::on_back() { world().end_program(); }
+
+void r_initial_start(engine::World& w) {
+    set_view_port_to_display(w);
+    w.goto_scene(logo_scene(is_standard_display(w.platform().display_size())));
+}
+
+void logo_start(engine::World& w) {
+    GameState& s = state(w);
+    Global& g = s.global;
+    set_view_port_to_display(w);
+    w.platform().set_window_size(w.scene_width(), w.scene_height());
+    w.random().seed_from_clock();
+    w.platform().set_double_tap_as_second_button(false);
+    w.audio().set_channels(kSoundChannels);
+    s.progress->read_into(g);
+    g.sound = 1;
+    g.subimage = 0;
+    g.character = nullptr;
+    g.price = kPrices;
+    g.tutorial = 0;
+    g.tutorial_outside = 0;
+    g.star_particles = &w.create_particle_system();
+    sc_particle_star(w, g.stars);
+    g.star_particles->set_auto_draw(false);
+    g.sound = 1;
+
+    if (!s.direct_scene.empty()) {
+        // Straight to a scene, as if the player had come through the title and
+        // the loading scene; the logo's own entity is not needed then.
+        w.remove_all<o_ini>();
+        enter_directly(w, s.direct_scene);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#include "game/startup/o_text.h"
+
+#include "engine/core/fields.h"
+#include "engine/core/world.h"
+#include "engine/gfx/canvas.h"
+#include "game/shared/global.h"
+#include "game/shared/layout.h"
+
+namespace game {
+
+void o_text::on_create() {
+    y = kY;
+    image_xscale = image_yscale = kStartScale;
+    image_alpha = 1;
+}
+
+void o_text::on_step() {
+    if (image_xscale > 1 + kEpsilon) {
+        image_xscale = image_yscale = image_xscale - kShrink;
+        if (image_xscale < 1 + kEpsilon) image_xscale = image_yscale = 1;
+        return;
+    }
+    if (image_alpha > kEpsilon) {
+        image_alpha -= kFade;
+        if (image_alpha <= kEpsilon) {
+            image_alpha = 0;
+            remove();
+        }
+    }
+}
+
+void o_text::on_draw_screen(engine::Canvas& c) {
+    const double cx = world().scene_width() / 2.0;
+    const double s = image_xscale * kLetterScale;
+    c.set_font(world().font("f_main"));
+    c.set_halign(engine::HAlign::Center);
+    c.set_valign(engine::VAlign::Middle);
+    c.set_alpha(image_alpha);
+    c.set_color(color_back);
+    c.draw_text_ext(cx, y + kShadowDrop, text, s, s, 0);
+    c.set_color(color);
+    c.draw_text_ext(cx, y, text, s, s, 0);
+    c.set_alpha(1);
+}
+
+void o_text::fields(engine::Fields& f) const {
+    f.str("text", text);
+    f.rgb("color", color);
+    f.rgb("color_back", color_back);
+}
+
+void sc_text(engine::World& w, const std::string& word, engine::Rgb color, engine::Rgb shadow) {
+    auto& t = w.create<o_text>(0, o_text::kY);
+    t.text = word;
+    t.color = color;
+    t.color_back = shadow;
+}
+
+}  // namespace game

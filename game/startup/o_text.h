@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "engine/core/entity.h"
+
+namespace game {
+
+// A word popped at the top centre of a run ("Go!", "Ouch!"): ten frames shrinking
+// at full opacity, twenty frames fading, then gone.
+class o_text : public engine::Entity {
+    ZN_ENTITY(o_text, engine::Entity)
+public:
+    std::string text;
+    engine::Rgb color = engine::kWhite;
+    engine::Rgb color_back = engine::kBlack;
+
+    static constexpr double kY = 100;
+    static constexpr double kStartScale = 1.2;
+    static constexpr double kShrink = 0.02;
+    static constexpr double kFade = 0.05;
+    static constexpr double kLetterScale = 3;
+    static constexpr double kShadowDrop = 5;
+
+    void on_create() override;
+    void on_step() override;
+    bool draws_in_screen_pass() const override { return true; }
+    void on_draw(engine::Canvas&) override {}
+    void on_draw_screen(engine::Canvas& c) override;
+    void fields(engine::Fields& f) const override;
+};
+
+// Creates one floating text with its word and colours.
+void sc_text(engine::World& w, const std::string& word, engine::Rgb color, engine::Rgb shadow);
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class World;
+struct ParticleKind;
+}  // namespace engine
+
+namespace game {
+
+// The sparkle particle kind `stars`: the sparkle image played once over a life
+// of 15 to 40 frames, size 0.8 to 1, white, fading from 1 to 0, still, additive.
+void sc_particle_star(engine::World& w, engine::ParticleKind& kind);
+
+}  // namespace game

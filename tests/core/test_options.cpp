@@ -1,0 +1,204 @@
+#include "engine/core/options.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Options;
+using engine::ParseResult;
+using engine::Shot;
+using engine::Size;
+
+ParseResult parse(std::initializer_list<const char*> args) {
+    std::vector<const char*> argv{"zandoo"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return engine::parse_options(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(Options, NoArgumentsLeaveEveryDefault) {
+    ParseResult r = parse({});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Options& o = r.options;
+    EXPECT_FALSE(o.display);
+    EXPECT_FALSE(o.frames);
+    EXPECT_FALSE(o.seed);
+    EXPECT_FALSE(o.mute || o.headless || o.autoplay || o.help || o.version);
+    EXPECT_TRUE(o.save_dir.empty() && o.input_file.empty() && o.trace_file.empty() && o.scene.empty());
+    EXPECT_TRUE(o.shots.empty());
+}
+
+TEST(Options, EveryOptionReachesItsField) {
+    ParseResult r = parse({"--display", "1024x768", "--save-dir", "/tmp/s", "--mute", "--headless", "--frames",
+                           "600", "--seed", "18446744073709551615", "--input", "in.txt", "--trace", "t.jsonl",
+                           "--shot", "0:a.png", "--shot", "599:dir/b.PNG", "--scene", "r_penguin", "--autoplay"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Options& o = r.options;
+    EXPECT_EQ(o.display, (Size{1024, 768}));
+    EXPECT_EQ(o.save_dir, "/tmp/s");
+    EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.input_file, "in.txt");
+    EXPECT_EQ(o.trace_file, "t.jsonl");
+    EXPECT_EQ(o.shots, (std::vector<Shot>{{0, "a.png"}, {599, "dir/b.PNG"}}));
+    EXPECT_EQ(o.scene, "r_penguin");
+    EXPECT_TRUE(o.autoplay);
+}
+
+TEST(Options, EqualsFormMatchesSeparateForm) {
+    ParseResult r = parse({"--display=800x600", "--frames=10", "--seed=0", "--shot=3:x:y.png", "--scene=tutorial",
+                           "--input=--odd-name"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.display, (Size{800, 600}));
+    EXPECT_EQ(r.options.frames, 10);
+    EXPECT_EQ(r.options.seed, 0u);
+    // Only the first colon splits: the rest is the file's own.
+    EXPECT_EQ(r.options.shots, (std::vector<Shot>{{3, "x:y.png"}}));
+    EXPECT_EQ(r.options.scene, "tutorial");
+    EXPECT_EQ(r.options.input_file, "--odd-name");
+}
+
+TEST(Options, LastValueWinsAndShotsAccumulate) {
+    ParseResult r = parse({"--frames", "5", "--display", "10x10", "--frames=50", "--display", "20x30", "--shot",
+                           "1:a.png", "--shot", "1:a.png"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.frames, 50);
+    EXPECT_EQ(r.options.display, (Size{20, 30}));
+    EXPECT_EQ(r.options.shots.size(), 2u);
+}
+
+TEST(Options, DisplayBounds) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"1x1", true},        {"16384x16384", true}, {"1920X1080", true}, {"0x720", false},
+        {"1280x0", false},    {"16385x10", false},   {"12", false},       {"x720", false},
+        {"1280x", false},     {"-1x5", false},       {"1280x720x3", false}, {"+5x5", false},
+        {" 5x5", false},      {"5.0x5", false},      {"99999999999x5", false},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parse({"--display", c.text});
+        EXPECT_EQ(r.ok(), c.ok) << c.text << ": " << r.error;
+    }
+}
+
+TEST(Options, NumbersArePlainDecimal) {
+    struct Case {
+        const char* option;
+        const char* value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"--frames", "1", true},
+        {"--frames", "0010", true},
+        {"--frames", "9223372036854775807", true},
+        {"--frames", "0", false},
+        {"--frames", "-3", false},
+        {"--frames", "+3", false},
+        {"--frames", "0x10", false},
+        {"--frames", "1e3", false},
+        {"--frames", "12abc", false},
+        {"--frames", "1.0", false},
+        {"--frames", "9223372036854775808", false},
+        {"--seed", "0", true},
+        {"--seed", "18446744073709551615", true},
+        {"--seed", "18446744073709551616", false},
+        {"--seed", "-1", false},
+        {"--seed", "abc", false},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parse({c.option, c.value});
+        EXPECT_EQ(r.ok(), c.ok) << c.option << " " << c.value << ": " << r.error;
+    }
+    EXPECT_EQ(parse({"--frames", "0010"}).options.frames, 10);
+}
+
+TEST(Options, ShotForms) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"0:a.png", true},   {"12:/tmp/pic.png", true}, {"5:A.Png", true},   {"a.png", false},
+        {":a.png", false},   {"-1:a.png", false},       {"1:a.jpg", false},  {"1:.png", false},
+        {"1:", false},       {"1:apng", false},         {"x:a.png", false},  {"1e2:a.png", false},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parse({"--shot", c.text});
+        EXPECT_EQ(r.ok(), c.ok) << c.text << ": " << r.error;
+    }
+}
+
+// Each refusal is one line that starts with the program and names the problem.
+TEST(Options, RefusalsNameTheProblem) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--foo"}, "zandoo: unknown option --foo"},
+        {{"--foo=1"}, "zandoo: unknown option --foo"},
+        {{"-x"}, "zandoo: unknown option -x"},
+        {{"--"}, "zandoo: unknown option --"},
+        {{"stray"}, "zandoo: unexpected argument stray"},
+        {{"--display", "12"}, "zandoo: --display needs WxH (1 to 16384 each), got 12"},
+        {{"--frames", "-3"}, "zandoo: --frames needs a whole number > 0, got -3"},
+        {{"--frames="}, "zandoo: --frames needs a whole number > 0, got nothing"},
+        {{"--frames"}, "zandoo: --frames needs a whole number > 0"},
+        {{"--input", "--mute"}, "zandoo: --input needs FILE"},
+        {{"--save-dir="}, "zandoo: --save-dir needs DIR, got nothing"},
+        {{"--scene", ""}, "zandoo: --scene needs NAME, got nothing"},
+        {{"--shot", "4:a.gif"}, "zandoo: --shot needs F:FILE.png, got 4:a.gif"},
+        {{"--mute=1"}, "zandoo: --mute takes no value, got 1"},
+        {{"--headless"}, "zandoo: --headless needs --frames N"},
+        {{"--frames", "300", "--shot", "300:late.png"},
+         "zandoo: --shot 300:late.png is never taken: --frames 300 stops after frame 299"},
+        // The first problem in order is the one reported.
+        {{"--bad", "--frames", "x"}, "zandoo: unknown option --bad"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"zandoo"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ParseResult r = engine::parse_options(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(r.error, c.error) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Options, HeadlessWithFramesAndLastShotFrameAreFine) {
+    ParseResult r = parse({"--headless", "--frames", "300", "--shot", "299:last.png"});
+    EXPECT_TRUE(r.ok()) << r.error;
+    // Without --frames a window runs until closed, so any shot frame may come.
+    EXPECT_TRUE(parse({"--shot", "100000:far.png"}).ok());
+}
+
+TEST(Options, HelpAndVersionSkipTheChecksBetweenOptions) {
+    ParseResult help = parse({"--headless", "--help"});
+    ASSERT_TRUE(help.ok()) << help.error;
+    EXPECT_TRUE(help.options.help);
+    ParseResult version = parse({"--version", "--headless"});
+    ASSERT_TRUE(version.ok()) << version.error;
+    EXPECT_TRUE(version.options.version);
+    // A malformed option is still refused.
+    EXPECT_FALSE(parse({"--help", "--frames", "0"}).ok());
+}
+
+TEST(Options, UsageListsEveryOption) {
+    std::string text = engine::usage_text();
+    for (const char* name : {"--display WxH", "--save-dir DIR", "--mute", "--headless", "--frames N", "--seed S",
+                             "--input FILE", "--trace FILE", "--shot F:FILE.png", "--scene NAME", "--autoplay",
+                             "--help", "--version"}) {
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(text.back(), '\n');
+}
+
+}  // namespace
