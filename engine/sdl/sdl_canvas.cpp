@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace engine {
@@ -91,10 +92,12 @@ SdlCanvas::SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* out
     software_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
     // dst.rgb - src.rgb * src.a and dst.a - src.a: what cuts a shape out of a surface.
+    // SDL's REV_SUBTRACT is dst - src on the renderers, whatever its header says; the
+    // probe settles it on the renderer at hand.
     subtract_mode_ = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_SUBTRACT,
-        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_SUBTRACT);
-    subtract_mode_supported_ = SDL_SetRenderDrawBlendMode(renderer_, subtract_mode_) == 0;
+        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT);
+    subtract_mode_supported_ = probe_subtract_mode();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     if (output_surface_) {
@@ -104,6 +107,28 @@ SdlCanvas::SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* out
     }
     refresh_fit();
     apply_clip();
+}
+
+// Takes (50, 100, 150) at half opacity from (200, 200, 200) opaque and checks that
+// (175, 150, 125) with alpha 127 is left.
+bool SdlCanvas::probe_subtract_mode() {
+    if (SDL_SetRenderDrawBlendMode(renderer_, subtract_mode_) != 0) return false;
+    SdlTexturePtr probe(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, 1, 1));
+    if (!probe || SDL_SetRenderTarget(renderer_, probe.get()) != 0) return false;
+    SDL_SetRenderDrawColor(renderer_, 200, 200, 200, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, subtract_mode_);
+    SDL_SetRenderDrawColor(renderer_, 50, 100, 150, 128);
+    const SDL_Rect all{0, 0, 1, 1};
+    SDL_RenderFillRect(renderer_, &all);
+    Uint32 pixel = 0;
+    const bool read = SDL_RenderReadPixels(renderer_, &all, kFormat, &pixel, 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!read) return false;
+    const auto near = [&](int shift, int want) {
+        return std::abs(static_cast<int>((pixel >> shift) & 0xFF) - want) <= 2;
+    };
+    return near(16, 175) && near(8, 150) && near(0, 125) && near(24, 127);
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -215,7 +240,13 @@ bool SdlCanvas::save_png(const std::string& file) {
     return ok;
 }
 
-PixelImage SdlCanvas::picture() const { return image_of(picture_surface()); }
+PixelImage SdlCanvas::picture() const {
+    // A screen has no transparency: whatever a subtraction left in the output's
+    // alpha is not part of the picture.
+    PixelImage img = image_of(picture_surface());
+    for (auto& p : img.pixels) p.a = 255;
+    return img;
+}
 
 SdlCanvas::Xform SdlCanvas::xform() const {
     if (target_kind_ != TargetKind::Output) return {};
@@ -350,7 +381,7 @@ SdlCanvas::Bounds SdlCanvas::quad_bounds(const Quad& q, const Xform& xf) {
     const double px = xf.x(q.x), py = xf.y(q.y);
     const double w = q.w * ax * s, h = q.h * ay * s;
     // The renderer turns clockwise on screen by the negated angle.
-    const double t = -q.angle * M_PI / 180.0, c = std::cos(t), sn = std::sin(t);
+    const double t = -q.angle * std::numbers::pi / 180.0, c = std::cos(t), sn = std::sin(t);
     for (const auto& [dx, dy] : {std::pair{-cx, -cy}, {w - cx, -cy}, {-cx, h - cy}, {w - cx, h - cy}})
         b.add(px + dx * c - dy * sn, py + dx * sn + dy * c);
     return b;
@@ -541,7 +572,7 @@ void SdlCanvas::fill_disc(double x, double y, double r, int segments) {
     indices.reserve(static_cast<std::size_t>(n) * 3);
     pts.emplace_back(x, y);
     for (int i = 0; i < n; ++i) {
-        const double t = 2 * M_PI * i / n;
+        const double t = 2 * std::numbers::pi * i / n;
         pts.emplace_back(x + r * std::cos(t), y + r * std::sin(t));
         indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
     }

@@ -180,6 +180,7 @@ private:
     enum class TargetKind { Output, Surface, Discard };
 
     Xform xform() const;
+    bool probe_subtract_mode();
     void apply_clip();
     void refresh_fit();
     // Runs `emit` (which issues the SDL calls with the given blend mode and transform)

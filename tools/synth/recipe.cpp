@@ -115,6 +115,17 @@ private:
             if (hash != std::string::npos) raw.erase(hash);
             std::istringstream words(raw);
             std::string w;
+            if ((words >> w) && w == "|") {
+                // A line opening with a bar line carries on the sequence above it.
+                if (statements_.empty() || !statements_.back().has_sequence)
+                    fail("a line starting with '|' must follow a line with a ':' sequence");
+                Statement& prev = statements_.back();
+                prev.sequence.push_back(w);
+                while (words >> w) prev.sequence.push_back(w);
+                continue;
+            }
+            words.clear();
+            words.seekg(0);
             Statement st;
             st.line = number;
             while (words >> w) {
@@ -426,8 +437,10 @@ private:
         if (score_.bars == 0 && score_.length == 0) fail("the recipe needs 'bars' (a loop) or 'length' (a one-shot)");
         if (score_.loop() && !seen_.count("tempo")) fail("a loop needs a tempo");
         if (echo_beats_ > 0) score_.echo_seconds = echo_beats_ * score_.beat_seconds();
-        if (score_.echo_seconds >= score_.duration()) fail("the echo is longer than the sound");
         if (score_.instruments.empty()) fail("the recipe defines no instrument");
+        const bool echoes = std::any_of(score_.instruments.begin(), score_.instruments.end(),
+                                        [](const Instrument& in) { return in.echo > 0; });
+        if (echoes && score_.echo_seconds >= score_.duration()) fail("the echo is longer than the sound");
         if (chord_statement_) {
             line_ = chord_statement_->line;
             chords(*chord_statement_);

@@ -1,0 +1,290 @@
+// The frame loop: the order of handlers within one step, deferred removal,
+// scene changes, persistence, finding by type, timers, paths and animation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+using engine::InputEvent;
+using engine::World;
+
+const char* kManifest =
+    "sprite s_box box.png frames=4 w=20 h=20 origin=10,10 bbox=0,0,20,20\n"
+    "path p_line closed=0 points=0,0;10,0;10,10\n";
+
+std::vector<std::string>* g_log = nullptr;
+void log(const std::string& s) { g_log->push_back(s); }
+
+// Logs every handler it receives, prefixed by its name.
+class Probe : public engine::Entity {
+    ZN_ENTITY(Probe, engine::Entity)
+public:
+    std::string name = "p";
+    const engine::TypeInfo* touch_type = nullptr;
+
+    void on_create() override { log(name + ":create"); }
+    void on_step() override { log(name + ":step"); }
+    void on_timer(int i) override { log(name + ":timer" + std::to_string(i)); }
+    void on_draw(engine::Canvas&) override { log(name + ":draw"); }
+    bool draws_in_screen_pass() const override { return true; }
+    void on_draw_screen(engine::Canvas&) override { log(name + ":screen"); }
+    void on_press(const engine::Touch&) override { log(name + ":press_on"); }
+    void on_release(const engine::Touch&) override { log(name + ":release_on"); }
+    void on_press_anywhere(const engine::Touch&) override { log(name + ":press_any"); }
+    void on_release_anywhere(const engine::Touch&) override { log(name + ":release_any"); }
+    void on_back() override { log(name + ":back"); }
+    void on_animation_end() override { log(name + ":animation_end"); }
+    void on_path_end() override { log(name + ":path_end"); }
+    void on_touching(engine::Entity&) override { log(name + ":touching"); }
+    void on_destroy() override { log(name + ":destroy"); }
+    void on_scene_start() override { log(name + ":scene_start"); }
+    std::span<const engine::TypeInfo* const> touches() const override {
+        if (!touch_type) return {};
+        return {&touch_type, 1};
+    }
+};
+
+class Child : public Probe {
+    ZN_ENTITY(Child, Probe)
+};
+
+// Moves when it steps, so that the movement phase shows in its position.
+class Mover : public engine::Entity {
+    ZN_ENTITY(Mover, engine::Entity)
+public:
+    void on_step() override { log("mover:step x=" + std::to_string(static_cast<int>(x))); }
+    void on_touching(engine::Entity&) override { log("mover:touching x=" + std::to_string(static_cast<int>(x))); }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log = &events;
+        fakes = std::make_unique<testing_support::FakeServices>(engine::Manifest::parse(kManifest, "test"));
+        world = std::make_unique<World>(fakes->services());
+        world->add_scene({"a", 1024, 768, {}, {}});
+        world->add_scene({"b", 1024, 768, {}, {}});
+        world->start("a");
+    }
+    void TearDown() override { g_log = nullptr; }
+
+    Probe& probe(const std::string& name, double x, double y) {
+        auto& p = world->create<Probe>(x, y);
+        p.name = name;
+        p.sprite = &world->sprite("s_box");
+        p.image_speed = 0;
+        return p;
+    }
+    void input(InputEvent::Kind k, double x, double y) {
+        InputEvent e;
+        e.kind = k;
+        e.x = x;
+        e.y = y;
+        e.out_w = 1024;
+        e.out_h = 768;
+        world->give_input(e);
+    }
+    void frame() {
+        world->step();
+        world->draw();
+        world->end_frame();
+    }
+    // Index of the first logged event, or -1.
+    int at(const std::string& s) const {
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (events[i] == s) return static_cast<int>(i);
+        return -1;
+    }
+
+    std::vector<std::string> events;
+    std::unique_ptr<testing_support::FakeServices> fakes;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(WorldTest, OneStepRunsItsHandlersInTheGameOrder) {
+    Probe& p = probe("p", 100, 100);
+    p.timers.arm(0, 1);
+    p.image_speed = 4;  // the four-frame sprite wraps in this step
+    p.touch_type = &Probe::static_type();
+    probe("q", 100, 100);  // overlaps p
+    input(InputEvent::Kind::Press, 100, 100);
+    input(InputEvent::Kind::Release, 100, 100);
+    events.clear();
+    frame();
+
+    // Each row: this handler runs before the next row's.
+    const std::vector<std::string> order = {"p:timer0",   "p:press_on", "p:press_any",     "p:release_on",
+                                            "p:release_any", "p:step",   "p:touching",      "p:animation_end",
+                                            "p:draw",     "p:screen"};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        SCOPED_TRACE(order[i] + " before " + order[i + 1]);
+        ASSERT_GE(at(order[i]), 0);
+        ASSERT_GE(at(order[i + 1]), 0);
+        EXPECT_LT(at(order[i]), at(order[i + 1]));
+    }
+}
+
+TEST_F(WorldTest, EveryReleasedOnHandlerRunsBeforeAnyReleasedAnywhere) {
+    probe("first", 500, 500);  // not under the touch, created first
+    probe("button", 100, 100);
+    input(InputEvent::Kind::Press, 100, 100);
+    input(InputEvent::Kind::Release, 100, 100);
+    events.clear();
+    frame();
+    EXPECT_LT(at("button:release_on"), at("first:release_any"));
+    EXPECT_EQ(at("first:release_on"), -1);
+    EXPECT_EQ(at("first:press_on"), -1);
+    EXPECT_GE(at("first:press_any"), 0);
+}
+
+TEST_F(WorldTest, MovementHappensAfterThePerFrameStepAndBeforeTouching) {
+    probe("target", 40, 0);  // outline 30..50
+    struct Toucher : Mover {
+        const engine::TypeInfo* t = &Probe::static_type();
+        std::span<const engine::TypeInfo* const> touches() const override { return {&t, 1}; }
+    };
+    auto& m = world->create<Toucher>(10, 0);  // outline x-10..x+10
+    m.sprite = &world->sprite("s_box");
+    m.image_speed = 0;
+    m.hspeed = 5;
+    frame();  // steps at 10, moves to 15
+    frame();  // steps at 15, moves to 20: 10..30 meets nothing
+    EXPECT_GE(at("mover:step x=10"), 0);
+    EXPECT_EQ(at("mover:touching x=20"), -1);
+    events.clear();
+    frame();  // steps at 20, moves to 25: the touching handler sees the new place
+    EXPECT_LT(at("mover:step x=20"), at("mover:touching x=25"));
+    EXPECT_DOUBLE_EQ(m.x, 25);
+}
+
+TEST_F(WorldTest, RemovalIsSeenAtOnceAndFreedAtTheEndOfTheStep) {
+    Probe& p = probe("p", 0, 0);
+    p.remove();
+    EXPECT_GE(at("p:destroy"), 0);
+    EXPECT_FALSE(world->exists<Probe>());
+    EXPECT_EQ(world->find<Probe>(), nullptr);
+    p.remove();  // a second removal does nothing
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p:destroy"), 1);
+    events.clear();
+    frame();
+    EXPECT_EQ(at("p:step"), -1);
+    EXPECT_EQ(world->entity_count(), 0u);
+}
+
+TEST_F(WorldTest, FindingByTypeIncludesChildTypes) {
+    probe("p", 0, 0);
+    auto& c = world->create<Child>(0, 0);
+    EXPECT_EQ(world->count<Probe>(), 2);
+    EXPECT_EQ(world->count<Child>(), 1);
+    EXPECT_EQ(world->find<Child>(), &c);
+    EXPECT_EQ(world->find_by_name("Probe")->id(), world->find<Probe>()->id());
+    EXPECT_EQ(world->find_by_name("Child"), &c);
+    EXPECT_EQ(world->find_by_name("Nothing"), nullptr);
+}
+
+TEST_F(WorldTest, SceneChangeHappensAtTheEndOfTheStepAndKeepsPersistentEntities) {
+    Probe& keep = probe("keep", 0, 0);
+    keep.persistent = true;
+    probe("drop", 0, 0);
+    world->goto_scene("b");
+    EXPECT_EQ(world->scene_name(), "a");
+    frame();
+    EXPECT_EQ(world->scene_name(), "b");
+    EXPECT_EQ(world->count<Probe>(), 1);
+    EXPECT_EQ(world->find<Probe>(), &keep);
+    EXPECT_EQ(at("drop:destroy"), -1);  // leaving a scene is not a destruction
+    EXPECT_GE(at("keep:scene_start"), 0);
+}
+
+TEST_F(WorldTest, SceneStartRunsAfterEveryEntityOfTheSceneExists) {
+    world->add_scene({"c",
+                      1024,
+                      768,
+                      {engine::place<Probe>(0, 0), engine::place<Child>(0, 0)},
+                      [](World&) { log("scene code"); }});
+    events.clear();
+    world->goto_scene("c");
+    frame();
+    const std::vector<std::string> expected = {"p:create", "p:create", "scene code", "p:scene_start",
+                                               "p:scene_start"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(WorldTest, TimersFireOnceAtZeroAndCancellingStopsThem) {
+    Probe& p = probe("p", 0, 0);
+    p.timers.arm(3, 3);
+    p.timers.arm(4, 2);
+    p.timers.cancel(4);
+    for (int f = 1; f <= 5; ++f) {
+        events.clear();
+        frame();
+        EXPECT_EQ(at("p:timer3") >= 0, f == 3) << "frame " << f;
+        EXPECT_EQ(at("p:timer4"), -1);
+    }
+}
+
+TEST_F(WorldTest, PathsMoveAtTheirSpeedAndEndWithAnEvent) {
+    Probe& p = probe("p", 0, 0);
+    p.start_path(world->path("p_line"), 5, true);
+    frame();
+    EXPECT_DOUBLE_EQ(p.x, 5);
+    frame();
+    EXPECT_DOUBLE_EQ(p.x, 10);
+    EXPECT_DOUBLE_EQ(p.y, 0);
+    frame();
+    EXPECT_DOUBLE_EQ(p.y, 5);
+    EXPECT_EQ(at("p:path_end"), -1);
+    frame();
+    EXPECT_DOUBLE_EQ(p.y, 10);
+    EXPECT_GE(at("p:path_end"), 0);
+
+    // A moved path carries its followers along.
+    world->shift_path("p_line", 170.5, 0);
+    p.start_path(world->path("p_line"), 5, true);
+    EXPECT_DOUBLE_EQ(p.x, 170.5);
+}
+
+TEST_F(WorldTest, TouchesMapFromTheOutputThroughTheLetterbox) {
+    // A 1024 by 768 scene in a 2048 by 1536 output: twice the size.
+    probe("p", 100, 100);
+    InputEvent e;
+    e.kind = InputEvent::Kind::Press;
+    e.x = 200;
+    e.y = 200;
+    e.out_w = 2048;
+    e.out_h = 1536;
+    world->give_input(e);
+    frame();
+    EXPECT_GE(at("p:press_on"), 0);
+    EXPECT_DOUBLE_EQ(world->touch().x, 100);
+    EXPECT_TRUE(world->touch_held());
+}
+
+TEST_F(WorldTest, AReleaseWithoutAPressReachesNobody) {
+    probe("p", 100, 100);
+    input(InputEvent::Kind::Release, 100, 100);
+    frame();
+    EXPECT_EQ(at("p:release_on"), -1);
+    EXPECT_EQ(at("p:release_any"), -1);
+}
+
+TEST_F(WorldTest, DrawingOrderFollowsDepthThenCreation) {
+    Probe& back = probe("back", 0, 0);
+    back.depth = 10;
+    Probe& front = probe("front", 0, 0);
+    front.depth = -10;
+    Probe& middle = probe("middle", 0, 0);
+    middle.depth = 0;
+    events.clear();
+    world->draw();
+    EXPECT_LT(at("back:draw"), at("middle:draw"));
+    EXPECT_LT(at("middle:draw"), at("front:draw"));
+    EXPECT_LT(at("front:draw"), at("back:screen"));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Sprites on the headless canvas, at scale 1 (scene = output), read back pixel by pixel.
+#include "tests/gfx/gfx_fixture.h"
+
+namespace {
+
+using namespace gfx_test;
+using engine::SdlCanvas;
+
+class SpriteTest : public CanvasTest {
+protected:
+    void SetUp() override { make_canvas(64, 64); }
+};
+
+// Three frames of 8 by 6, red, green, blue.
+engine::SpriteInfo three_frames(const AssetDir& a) {
+    return a.sprite("s_rgb", 3, 8, 6, 2, 3, [](int x, int) {
+        return x < 8 ? kRed : x < 16 ? kGreen : kBlue;
+    });
+}
+
+TEST_F(SpriteTest, LandsWithItsAnchorOnThePosition) {
+    const auto s = three_frames(assets);
+    const auto img = frame([&](SdlCanvas& c) { c.draw_sprite(s, 0, 20, 20); });
+    // Anchor (2, 3): the frame covers x 18..25, y 17..22.
+    EXPECT_PIXEL(img, 18, 17, kRed);
+    EXPECT_PIXEL(img, 25, 22, kRed);
+    EXPECT_PIXEL(img, 17, 17, kOpaqueBlack);
+    EXPECT_PIXEL(img, 26, 22, kOpaqueBlack);
+    EXPECT_PIXEL(img, 18, 16, kOpaqueBlack);
+    EXPECT_PIXEL(img, 18, 23, kOpaqueBlack);
+}
+
+TEST_F(SpriteTest, FrameIndexWrapsBothWays) {
+    const auto s = three_frames(assets);
+    struct Case {
+        int frame;
+        Pixel want;
+    };
+    for (const Case c : {Case{0, kRed}, {1, kGreen}, {2, kBlue}, {3, kRed}, {5, kBlue}, {-1, kBlue},
+                         {-3, kRed}, {-4, kBlue}, {-5, kGreen}}) {
+        const auto img = frame([&](SdlCanvas& cv) { cv.draw_sprite(s, c.frame, 20, 20); });
+        EXPECT_PIXEL(img, 21, 20, c.want) << "frame " << c.frame;
+    }
+}
+
+// 8 by 8 in four quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
+engine::SpriteInfo quadrants(const AssetDir& a, int ox = 0, int oy = 0) {
+    return a.sprite("s_quad", 1, 8, 8, ox, oy, [](int x, int y) {
+        if (y < 4) return x < 4 ? kRed : kGreen;
+        return x < 4 ? kBlue : kOpaqueWhite;
+    });
+}
+
+TEST_F(SpriteTest, PartPlacesItsTopLeftCornerAtThePosition) {
+    const auto s = quadrants(assets, 5, 5);  // the anchor plays no part in part drawing
+    const auto img = frame([&](SdlCanvas& c) { c.draw_sprite_part(s, 0, 4, 0, 4, 8, 10, 10); });
+    EXPECT_PIXEL(img, 10, 10, kGreen);
+    EXPECT_PIXEL(img, 13, 13, kGreen);
+    EXPECT_PIXEL(img, 10, 14, kOpaqueWhite);
+    EXPECT_PIXEL(img, 13, 17, kOpaqueWhite);
+    EXPECT_PIXEL(img, 14, 10, kOpaqueBlack);  // only 4 wide
+    EXPECT_PIXEL(img, 9, 10, kOpaqueBlack);
+    EXPECT_PIXEL(img, 10, 18, kOpaqueBlack);
+}
+
+TEST_F(SpriteTest, PartBeyondTheFrameDrawsOnlyWhatExistsInPlace) {
+    const auto s = quadrants(assets);
+    // Starts 2 pixels above and left of the frame: the frame's corner lands at (12, 12).
+    auto img = frame([&](SdlCanvas& c) { c.draw_sprite_part(s, 0, -2, -2, 6, 6, 10, 10); });
+    EXPECT_PIXEL(img, 11, 11, kOpaqueBlack);
+    EXPECT_PIXEL(img, 12, 12, kRed);
+    EXPECT_PIXEL(img, 15, 15, kRed);
+    EXPECT_PIXEL(img, 16, 12, kOpaqueBlack);  // the part ends at frame x 4
+    // Runs past the bottom-right corner: only the 2 by 2 that exists is drawn.
+    img = frame([&](SdlCanvas& c) { c.draw_sprite_part(s, 0, 6, 6, 5, 5, 30, 30); });
+    EXPECT_PIXEL(img, 30, 30, kOpaqueWhite);
+    EXPECT_PIXEL(img, 31, 31, kOpaqueWhite);
+    EXPECT_PIXEL(img, 32, 30, kOpaqueBlack);
+    EXPECT_PIXEL(img, 30, 32, kOpaqueBlack);
+    // Wholly outside: nothing.
+    img = frame([&](SdlCanvas& c) { c.draw_sprite_part(s, 0, 9, 0, 4, 4, 30, 30); });
+    EXPECT_TRUE(lit_box(img).empty());
+}
+
+TEST_F(SpriteTest, StretchedCoversTheRectangle) {
+    const auto s = assets.sprite("s_lr", 1, 4, 4, 3, 3, [](int x, int) { return x < 2 ? kRed : kGreen; });
+    const auto img = frame([&](SdlCanvas& c) { c.draw_sprite_stretched(s, 0, 10, 20, 16, 8); });
+    const Box b = lit_box(img);
+    EXPECT_EQ(b.x0, 10);
+    EXPECT_EQ(b.y0, 20);
+    EXPECT_EQ(b.x1, 26);
+    EXPECT_EQ(b.y1, 28);
+    EXPECT_PIXEL(img, 12, 24, kRed);
+    EXPECT_PIXEL(img, 23, 24, kGreen);
+}
+
+TEST_F(SpriteTest, TiledRepeatsFromTheCornerAndStopsAtTheRectangle) {
+    // 4 by 4, a red corner pixel on green.
+    const auto s = assets.sprite("s_tile", 1, 4, 4, 1, 1,
+                                 [](int x, int y) { return x == 0 && y == 0 ? kRed : kGreen; });
+    const auto img = frame([&](SdlCanvas& c) { c.draw_sprite_tiled(s, 0, 5, 7, 10, 6); });
+    for (int ty : {7, 11})
+        for (int tx : {5, 9, 13}) EXPECT_PIXEL(img, tx, ty, kRed);
+    EXPECT_PIXEL(img, 14, 12, kGreen);  // the last, partial tile
+    const Box b = lit_box(img);
+    EXPECT_EQ(b.x0, 5);
+    EXPECT_EQ(b.y0, 7);
+    EXPECT_EQ(b.x1, 15);
+    EXPECT_EQ(b.y1, 13);
+}
+
+// A bar 10 by 4 anchored at its left middle, red near the anchor, green far from it.
+engine::SpriteInfo bar(const AssetDir& a) {
+    return a.sprite("s_bar", 1, 10, 4, 0, 2, [](int x, int) { return x < 5 ? kRed : kGreen; });
+}
+
+TEST_F(SpriteTest, QuarterTurnCounterClockwiseAboutTheAnchor) {
+    const auto s = bar(assets);
+    const auto img = frame([&](SdlCanvas& c) { c.draw_sprite_ext(s, 0, 30, 30, 1, 1, 90, engine::kWhite, 1); });
+    // The bar now points up from (30, 30): red just above the anchor, green at the far end.
+    EXPECT_PIXEL(img, 30, 28, kRed);
+    EXPECT_PIXEL(img, 30, 22, kGreen);
+    EXPECT_PIXEL(img, 35, 30, kOpaqueBlack);  // where the unturned bar would be
+    EXPECT_PIXEL(img, 30, 35, kOpaqueBlack);  // not turned clockwise
+    const Box b = lit_box(img);
+    EXPECT_NEAR(b.cx(), 30, 1);
+    EXPECT_NEAR(b.y1, 30, 1);
+    EXPECT_NEAR(b.y0, 20, 1);
+}
+
+TEST_F(SpriteTest, NegativeScaleMirrorsAboutTheAnchor) {
+    const auto s = bar(assets);
+    auto img = frame([&](SdlCanvas& c) { c.draw_sprite_ext(s, 0, 30, 30, -1, 1, 0, engine::kWhite, 1); });
+    EXPECT_PIXEL(img, 28, 30, kRed);
+    EXPECT_PIXEL(img, 21, 30, kGreen);
+    EXPECT_PIXEL(img, 32, 30, kOpaqueBlack);
+    // Twice the size, mirrored vertically: the anchor row sits in the middle still.
+    img = frame([&](SdlCanvas& c) { c.draw_sprite_ext(s, 0, 30, 30, 2, -2, 0, engine::kWhite, 1); });
+    const Box b = lit_box(img);
+    EXPECT_EQ(b.x0, 30);
+    EXPECT_EQ(b.x1, 50);
+    EXPECT_EQ(b.y0, 26);
+    EXPECT_EQ(b.y1, 34);
+    EXPECT_PIXEL(img, 45, 30, kGreen);
+}
+
+TEST_F(SpriteTest, TintMultipliesTheColours) {
+    const auto s = assets.solid("s_white", 8, 8, 0, 0, kOpaqueWhite);
+    const auto img = frame([&](SdlCanvas& c) {
+        c.draw_sprite_ext(s, 0, 0, 0, 1, 1, 0, engine::Rgb{0, 128, 255}, 1);
+        c.set_color(engine::Rgb{255, 0, 0});  // the drawing colour does not tint sprites
+        c.draw_sprite(s, 0, 20, 0);
+    });
+    EXPECT_PIXEL(img, 4, 4, (Pixel{0, 128, 255, 255}));
+    EXPECT_PIXEL(img, 24, 4, kOpaqueWhite);
+}
+
+TEST_F(SpriteTest, ExtAlphaIsTheSpritesOwnPlainDrawsUseTheCurrentAlpha) {
+    const auto s = assets.solid("s_white", 8, 8, 0, 0, kOpaqueWhite);
+    const auto img = frame([&](SdlCanvas& c) {
+        c.set_alpha(0.2);
+        c.draw_sprite_ext(s, 0, 0, 0, 1, 1, 0, engine::kWhite, 0.5);
+        c.set_alpha(0.5);
+        c.draw_sprite(s, 0, 20, 0);
+        c.draw_sprite_stretched(s, 0, 40, 0, 8, 8);
+        c.draw_sprite_part(s, 0, 0, 0, 8, 8, 0, 20);
+        c.draw_sprite_tiled(s, 0, 20, 20, 8, 8);
+    });
+    const Pixel half{128, 128, 128, 255};
+    for (const auto& [x, y] : {std::pair{4, 4}, {24, 4}, {44, 4}, {4, 24}, {24, 24}}) EXPECT_PIXEL(img, x, y, half);
+}
+
+TEST_F(SpriteTest, AdditiveBlendingAddsTheWeightedColour) {
+    const auto s = assets.solid("s_add", 8, 8, 0, 0, Pixel{100, 50, 0, 255});
+    const auto img = frame([&](SdlCanvas& c) {
+        c.set_color(engine::Rgb{100, 0, 200});
+        c.fill_rect(0, 0, 40, 20);
+        c.set_blend(engine::Blend::Add);
+        c.draw_sprite_ext(s, 0, 0, 0, 1, 1, 0, engine::kWhite, 1);
+        c.draw_sprite_ext(s, 0, 20, 0, 1, 1, 0, engine::kWhite, 0.5);
+        c.set_blend(engine::Blend::Normal);
+        c.draw_sprite_ext(s, 0, 0, 10, 1, 1, 0, engine::kWhite, 1);
+    });
+    EXPECT_PIXEL(img, 4, 4, (Pixel{200, 50, 200, 255}));
+    EXPECT_PIXEL(img, 24, 4, (Pixel{150, 25, 200, 255}));
+    EXPECT_PIXEL(img, 4, 14, (Pixel{100, 50, 0, 255}));
+}
+
+TEST_F(SpriteTest, ScaledSpriteKeepsItsAnchor) {
+    const auto s = three_frames(assets);
+    const auto img = frame([&](SdlCanvas& c) { c.draw_sprite_ext(s, 1, 30, 30, 2, 3, 0, engine::kWhite, 1); });
+    // Anchor (2, 3) scaled: the frame starts 4 left and 9 up, and is 16 by 18.
+    const Box b = lit_box(img);
+    EXPECT_EQ(b.x0, 26);
+    EXPECT_EQ(b.y0, 21);
+    EXPECT_EQ(b.x1, 42);
+    EXPECT_EQ(b.y1, 39);
+    EXPECT_PIXEL(img, 34, 30, kGreen);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// The game on fakes: start-up as the program runs it, frame by frame, with a
+// manifest of the images start-up names (the fake canvas loads no files).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/json.h"
+#include "engine/core/options.h"
+#include "engine/core/trace.h"
+#include "game/game.h"
+#include "game/shared/global.h"
+#include "tests/support/fakes.h"
+
+namespace testing_support {
+
+inline std::string startup_manifest() {
+    std::string m;
+    for (const char* s : {"s_logo", "s_main_title", "s_main_penguin", "s_main_coin", "s_main_trophies", "s_play",
+                          "s_main_bank", "s_main_sound", "s_story_exit", "s_main_arrow", "s_main_ostrich",
+                          "s_main_kiwi", "s_main_fish", "s_story1_paper", "s_story2_penguin", "s_story3_earth",
+                          "s_story4_penguin", "s_story4_ostrich", "s_stairs", "s_story4_kiwi", "s_story4_fish",
+                          "s_star_particle"})
+        m += std::string("sprite ") + s + " x.png frames=2 w=100 h=50 origin=50,25 bbox=0,0,100,50\n";
+    m += "image bck_title t.png w=1024 h=768\n";
+    m += "font f_main f.ttf size=32\n";
+    m += "music mu_main m.wav\nmusic mu_penguin p.wav\n";
+    for (int n : {7, 8, 9, 11, 12, 13, 14, 15, 16, 17}) m += "sound " + std::to_string(n) + " s.wav\n";
+    for (const char* p : {"p_sweat_top_right", "p_sweat_top_left", "p_sweat_middle_right", "p_sweat_middle_left",
+                          "p_sweat_right", "p_sweat_left"})
+        m += std::string("path ") + p + " closed=0 points=100,200;110,230\n";
+    return m;
+}
+
+// A temporary save folder, removed with the fixture.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        static int n = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("zandoo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name, std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    // Boots the game on a display of the given size; the first frame runs r_initial.
+    void boot(engine::Size display = {1024, 768}, const std::string& direct_scene = "") {
+        fakes = std::make_unique<FakeServices>(engine::Manifest::parse(startup_manifest(), "test-manifest"));
+        fakes->platform.display = display;
+        fakes->platform.dir = save.path.string();
+        world = std::make_unique<engine::World>(fakes->services());
+        world->view().port_w = display.w;
+        world->view().port_h = display.h;
+        hooks = game::make_game();
+        engine::Options o;
+        o.scene = direct_scene;
+        hooks.setup(*world, o);
+        world->start(hooks.first_scene);
+        frame_no = 0;
+    }
+    // One frame as the program runs it; returns that frame's trace record.
+    std::string frame() {
+        world->step();
+        world->draw();
+        json.clear();
+        engine::Trace::record(json, frame_no, *world, fakes->log, hooks.trace_values);
+        std::string rec = json.str();
+        fakes->log.clear();
+        world->end_frame();
+        fakes->audio->advance(1000.0 / 60);
+        ++frame_no;
+        return rec;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void press_back() {
+        engine::InputEvent e;
+        e.kind = engine::InputEvent::Kind::Back;
+        world->give_input(e);
+    }
+    game::Global& g() { return game::global(*world); }
+
+    TempDir save;
+    std::unique_ptr<FakeServices> fakes;
+    std::unique_ptr<engine::World> world;
+    engine::GameHooks hooks;
+    engine::JsonWriter json;
+    long long frame_no = 0;
+};
+
+}  // namespace testing_support

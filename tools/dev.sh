@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks, builds, then plays or tests.
+#   tools/dev.sh play [zandoo options]   build and start the game
+#   tools/dev.sh test                    build and run every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(build-essential cmake ninja-build pkg-config
+          libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          librsvg2-bin python3 fonts-comfortaa
+          xvfb xauth valgrind)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+
+case "${1:-play}" in
+    play)
+        shift || true
+        exec ./build/zandoo "$@"
+        ;;
+    test)
+        # Tests run headless; the one that opens a real window gets a virtual display.
+        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j"$(nproc)"
+        ;;
+    *)
+        echo "usage: tools/dev.sh play|test" >&2
+        exit 2
+        ;;
+esac
