@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/json.h"
+#include "game/run/autoplay.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
 #include "game/startup/progress.h"
@@ -82,6 +83,9 @@ engine::GameHooks make_game() {
         Progress* p = session->progress.get();
         if (p && p->stored("coins") != session->state.global.coins) p->write("coins", session->state.global.coins);
     };
+    // The built-in player of --autoplay and of "autoplay on" in a replay.
+    auto player = std::make_shared<Autoplay>();
+    h.autoplay = [player](engine::World& w, std::vector<engine::InputEvent>& out) { player->play(w, out); };
     return h;
 }
 

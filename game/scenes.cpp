@@ -1,7 +1,11 @@
 #include "game/scenes.h"
 
 #include "engine/core/world.h"
+#include "engine/gfx/canvas.h"
+#include "game/menus/o_main_coin.h"
 #include "game/menus/o_selector_title.h"
+#include "game/run/world_scenes.h"
+#include "game/run/world_table.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/startup/o_ini.h"
@@ -28,6 +32,7 @@ void register_scenes(engine::World& w) {
                              world.view().port_w = d.w;
                              world.view().port_h = d.h;
                          }});
+    register_world_scenes(w);
 }
 
 std::string check_direct_scene(const engine::World& w, const std::string& name) {
@@ -41,6 +46,23 @@ void enter_directly(engine::World& w, const std::string& name) {
     // A run reached this way has had its tutorial.
     g.tutorial = 1;
     g.tutorial_outside = 1;
+    if (const WorldRow* row = world_row(name)) {
+        g.character = &w.sprite(row->character);
+        // The title lets go of its textures before a run.
+        w.canvas().flush_textures();
+    }
+    if (auto* bank = w.find<o_main_coin>()) {
+        // The bank display as the way through the title would leave it: folded
+        // on the title as the fade into it shows it; for a run, revealed to
+        // slide in as the loading scene hands it over, with the count the
+        // title faded in.
+        if (is_title_scene(name)) {
+            bank->fold();
+        } else if (world_row(name)) {
+            bank->reveal_for_run();
+            bank->alpha = 1;
+        }
+    }
     w.goto_scene(name);
 }
 

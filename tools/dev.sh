@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          librsvg2-bin python3 fonts-comfortaa
-          xvfb xauth valgrind)
+          librsvg2-bin python3 fonts-dosis fonts-dejavu-core libgl1-mesa-dri libegl-mesa0
+          xvfb xauth valgrind time)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -283,11 +283,13 @@ def eye(cx, cy, r, look=(0.25, 0.1), closed=0.0, white="#ffffff", lid=None):
     out.append(circle(px, py, pr, "#1b1b2f"))
     out.append(circle(px + pr * 0.35, py - pr * 0.4, pr * 0.38, "#ffffff"))
     if closed > 0:
+        # the lid: the part of the eye above a curved edge that falls as it shuts
         lc = lid or "#333"
-        top = cy - r - 1
         yl = cy - r + 2 * r * closed
-        out.append(path(f"M{f(cx - r - 1)},{f(top)} L{f(cx + r + 1)},{f(top)} L{f(cx + r + 1)},{f(yl)} "
-                        f"Q{f(cx)},{f(yl + r * 0.35)} {f(cx - r - 1)},{f(yl)}Z", lc, INK,
+        hw = math.sqrt(max(r * r - (yl - cy) ** 2, 0.0))
+        big = 1 if yl > cy else 0
+        out.append(path(f"M{f(cx - hw)},{f(yl)} A{f(r)},{f(r)} 0 {big} 1 {f(cx + hw)},{f(yl)} "
+                        f"Q{f(cx)},{f(yl + r * 0.3)} {f(cx - hw)},{f(yl)}Z", lc, INK,
                         max(r * 0.16, 1.5)))
     return "".join(out)
 

@@ -22,13 +22,14 @@ def _feet(doc, xs, y, colour=BEAK, w=22, h=9):
 
 
 def penguin(doc, flap=0.0, blink=0.0, squash=0.0, look=(0.25, 0.05), mood="happy",
-            cheeks=True, belly_tint="#fffaf0"):
-    """flap: -1..1 flipper swing; squash: body squash (-0.1..0.1)."""
+            cheeks=True, belly_tint="#fffaf0", arm_angle=None, tuft=True):
+    """flap: -1..1 flipper swing; squash: body squash (-0.1..0.1); arm_angle sets
+    the flippers' swing in degrees instead (180 holds them straight up)."""
     sy = 1 - squash
     sx = 1 + squash * 0.7
     body = doc.lin((0, shade(PENGUIN_BODY, 0.35)), (1, shade(PENGUIN_BODY, -0.35)), x1=0.2, y1=0, x2=0.8, y2=1)
     out = [_feet(doc, (-24, 24), -4)]
-    a = 34 + 22 * flap
+    a = 34 + 22 * flap if arm_angle is None else arm_angle
     fl = path("M0,0 C14,10 22,44 14,70 C8,78 -2,70 -6,56 C-10,34 -8,12 0,0Z", shade(PENGUIN_BODY, -0.2), INK, 4.5)
     inner = []
     inner.append(group(fl, -50, -122, rot=a))
@@ -53,7 +54,8 @@ def penguin(doc, flap=0.0, blink=0.0, squash=0.0, look=(0.25, 0.05), mood="happy
     if mood == "strain":
         inner.append(path("M-34,-150 L-8,-142 M34,-150 L8,-142", None, INK, 5))
     # crest tuft
-    inner.append(path("M-6,-178 Q0,-196 8,-186 Q4,-182 10,-176", None, INK, 5))
+    if tuft:
+        inner.append(path("M-6,-178 Q0,-196 8,-186 Q4,-182 10,-176", None, INK, 5))
     out.append(group("".join(inner), sx=sx, sy=sy))
     return "".join(out)
 
@@ -81,8 +83,9 @@ def ostrich(doc, stride=0.0, blink=0.0, neck=0.0, look=(0.35, 0.0), flap=0.0):
     out.append(path("M-60,-118 C-86,-130 -92,-108 -76,-100 C-94,-96 -88,-76 -66,-86 C-62,-98 -60,-108 -60,-118Z",
                     "#fffaf0", INK, 4))
     w = 14 * flap
-    out.append(path(f"M-10,-118 C10,{-132 - w:.1f} 40,{-124 - w:.1f} 44,{-106 - w * 0.4:.1f} C30,-100 6,-100 -10,-118Z",
-                    shade(OSTRICH_BODY, -0.25), INK, 4))
+    out.append(path(f"M-16,-116 C4,{-136 - w:.1f} 40,{-130 - w:.1f} 48,{-108 - w * 0.4:.1f} "
+                    f"Q40,-100 34,-106 Q28,-96 20,-104 Q12,-94 4,-104 Q-6,-98 -16,-116Z",
+                    shade(OSTRICH_BODY, 0.3), INK, 4))
     # neck to head
     hx, hy = 34, -186 + 6 * neck
     out.append(path(f"M24,-128 C40,-150 18,-170 {hx - 4},{hy + 16}", None, INK, 17))
@@ -137,7 +140,7 @@ def kiwi(doc, step=0.0, blink=0.0, squash=0.0, look=(0.3, 0.05), sweat=False, st
     return "".join(out)
 
 
-def fish(doc, tail=0.0, fin=0.0, blink=0.0, look=(0.3, 0.0), mouth="smile"):
+def fish(doc, tail=0.0, fin=0.0, blink=0.0, look=(0.3, 0.0), mouth="smile", pectoral=True):
     """Centred on its body; faces right. tail, fin: -1..1."""
     body = doc.lin((0, "#ffd06b"), (0.45, FISH_BODY), (1, "#e0531f"), x1=0, y1=0, x2=0, y2=1)
     out = []
@@ -152,8 +155,10 @@ def fish(doc, tail=0.0, fin=0.0, blink=0.0, look=(0.3, 0.0), mouth="smile"):
         out.append(path(f"M{x},-22 q10,10 0,22 M{x},8 q10,10 0,22", None, "#e0531f", 3.5))
     out.append(ellipse(20, 30, 30, 14, "#fff0c8", extra='opacity="0.55"'))
     f2 = 16 * fin
-    out.append(path(f"M6,14 C-4,{30 + f2:.1f} -30,{40 + f2:.1f} -30,{26 + f2 * 0.6:.1f} C-20,16 -8,10 6,14Z",
-                    "#ff5d73", INK, 4))
+    if pectoral:
+        out.append(path(f"M2,6 C-8,{14 + f2:.1f} -26,{26 + f2:.1f} -36,{24 + f2 * 0.6:.1f} "
+                        f"C-30,{14 + f2 * 0.4:.1f} -22,4 2,6Z", "#ff5d73", INK, 4))
+        out.append(path(f"M-4,8 L-26,{20 + f2 * 0.8:.1f} M-2,8 L-18,{24 + f2 * 0.8:.1f}", None, "#c9344f", 2))
     out.append(eye(36, -12, 17, look=look, closed=blink, lid=FISH_BODY))
     if mouth == "smile":
         out.append(path("M50,18 Q60,26 68,14", None, INK, 4))

@@ -7,7 +7,7 @@ d = Doc(440, 96)
 
 
 def frame(doc, i):
-    return glossy_pill(doc, 4, 6, 212, 86, "#4cbb3a" if i == 0 else "#c0263c", sw=5, lip=8)
+    return glossy_pill(doc, 4, 6, 212, 86, "#2f9e44" if i == 0 else "#b3203a", sw=5, lip=8, gloss=0.3)
 
 
 d.frames(2, 220, frame)

@@ -1,5 +1,7 @@
 #include "engine/core/options.h"
 
+#include "engine/core/decimal.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -38,19 +40,6 @@ const Spec* find_spec(std::string_view name) {
         if (spec.name == name) return &spec;
     }
     return nullptr;
-}
-
-// Plain decimal digits only: no sign, no base prefix, no exponent, no spaces,
-// and the value must fit (from_chars reports overflow).
-template <class T>
-bool parse_whole(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
 }
 
 bool parse_size(std::string_view text, Size& out) {

@@ -1,5 +1,7 @@
 #include "engine/core/replay.h"
 
+#include "engine/core/decimal.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -53,15 +55,7 @@ std::string joined(std::span<const std::string_view> words) {
     return out;
 }
 
-bool parse_frame(std::string_view text, long long& out) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+bool parse_frame(std::string_view text, long long& out) { return parse_whole(text, out); }
 
 // "-12", "512", "512.25": the forms a person writes for a pixel. No exponent,
 // no "inf" or "nan", no bare "." ends, so a typo is never read as a position.

@@ -179,6 +179,12 @@ private:
         world.end_frame();
     }
 
+    bool shot_wanted(std::int64_t frame) const {
+        for (const auto& shot : opt_.shots)
+            if (shot.frame == frame) return true;
+        return false;
+    }
+
     void headless_loop(World& world) {
         const std::int64_t frames = opt_.frames.value_or(0);
         for (std::int64_t f = 0; f < frames && !world.quit_requested(); ++f) {
@@ -224,9 +230,11 @@ private:
                 }
                 scripted_input(world, f);
                 world.step();
-                const bool last_step = k == steps - 1;
-                if (last_step) world.draw();
-                finish_frame(world, f, last_step);
+                // One drawing a batch, and one for every frame a picture is asked of.
+                const bool drawn = k == steps - 1 || shot_wanted(f);
+                if (shot_wanted(f)) canvas_->capture_next_frame();
+                if (drawn) world.draw();
+                finish_frame(world, f, drawn);
                 ++f;
             }
         }

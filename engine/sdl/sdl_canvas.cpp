@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kFormat = SdlCanvas::kPixelFormat;
 
 std::runtime_error sdl_failure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
@@ -19,7 +19,9 @@ std::runtime_error sdl_failure(const std::string& what) {
 
 int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 
-PixelImage image_of(const SDL_Surface* s) {
+}  // namespace
+
+PixelImage SdlCanvas::to_image(const SDL_Surface* s) {
     PixelImage img;
     if (!s) return img;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(s), kFormat, 0);
@@ -41,8 +43,6 @@ PixelImage image_of(const SDL_Surface* s) {
     SDL_FreeSurface(argb);
     return img;
 }
-
-}  // namespace
 
 // --- construction ---
 
@@ -109,28 +109,6 @@ SdlCanvas::SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* out
     apply_clip();
 }
 
-// Takes (50, 100, 150) at half opacity from (200, 200, 200) opaque and checks that
-// (175, 150, 125) with alpha 127 is left.
-bool SdlCanvas::probe_subtract_mode() {
-    if (SDL_SetRenderDrawBlendMode(renderer_, subtract_mode_) != 0) return false;
-    SdlTexturePtr probe(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, 1, 1));
-    if (!probe || SDL_SetRenderTarget(renderer_, probe.get()) != 0) return false;
-    SDL_SetRenderDrawColor(renderer_, 200, 200, 200, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, subtract_mode_);
-    SDL_SetRenderDrawColor(renderer_, 50, 100, 150, 128);
-    const SDL_Rect all{0, 0, 1, 1};
-    SDL_RenderFillRect(renderer_, &all);
-    Uint32 pixel = 0;
-    const bool read = SDL_RenderReadPixels(renderer_, &all, kFormat, &pixel, 4) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (!read) return false;
-    const auto near = [&](int shift, int want) {
-        return std::abs(static_cast<int>((pixel >> shift) & 0xFF) - want) <= 2;
-    };
-    return near(16, 175) && near(8, 150) && near(0, 125) && near(24, 127);
-}
-
 SdlCanvas::~SdlCanvas() {
     texts_.clear();
     images_.clear();
@@ -187,7 +165,6 @@ void SdlCanvas::begin_frame() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     apply_clip();
-    frame_open_ = true;
     has_picture_ = false;
 }
 
@@ -208,7 +185,6 @@ void SdlCanvas::end_frame() {
     } else {
         SDL_RenderFlush(renderer_);
     }
-    frame_open_ = false;
     has_picture_ = true;
 }
 
@@ -243,7 +219,7 @@ bool SdlCanvas::save_png(const std::string& file) {
 PixelImage SdlCanvas::picture() const {
     // A screen has no transparency: whatever a subtraction left in the output's
     // alpha is not part of the picture.
-    PixelImage img = image_of(picture_surface());
+    PixelImage img = to_image(picture_surface());
     for (auto& p : img.pixels) p.a = 255;
     return img;
 }
@@ -279,96 +255,10 @@ void SdlCanvas::blended(const Bounds& b, Emit&& emit) {
         case Blend::Add: emit(xf, SDL_BLENDMODE_ADD); return;
         case Blend::Subtract: break;
     }
-    if (subtract_uses_custom_blend()) {
+    if (subtract_uses_custom_blend())
         emit(xf, subtract_mode_);
-        return;
-    }
-    // The software path: draw the shape normally onto a transparent scratch
-    // texture, which leaves exactly src.rgb * src.a and src.a in it, then take
-    // that from the target's pixels on the CPU.
-    if (b.x0 > b.x1 || b.y0 > b.y1) return;
-    SDL_Rect limit = scene_clip_;
-    if (target_kind_ == TargetKind::Surface) {
-        const Surface& s = surfaces_.at(target_id_);
-        limit = {0, 0, s.w, s.h};
-    }
-    const double lx = limit.x, ly = limit.y, lr = limit.x + limit.w, lb = limit.y + limit.h;
-    const int x0 = static_cast<int>(std::max(lx, std::floor(b.x0) - 1));
-    const int y0 = static_cast<int>(std::max(ly, std::floor(b.y0) - 1));
-    const int x1 = static_cast<int>(std::min(lr, std::ceil(b.x1) + 1));
-    const int y1 = static_cast<int>(std::min(lb, std::ceil(b.y1) + 1));
-    if (x0 >= x1 || y0 >= y1) return;
-    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_Texture* scratch = scratch_target(area.w, area.h);
-    if (!scratch) return;
-    set_sdl_target(scratch);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Rect local{0, 0, area.w, area.h};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &local);
-    Xform shifted = xf;
-    shifted.off_x -= area.x;
-    shifted.off_y -= area.y;
-    emit(shifted, SDL_BLENDMODE_BLEND);
-    std::vector<std::uint32_t> src(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-    const bool read = SDL_RenderReadPixels(renderer_, &local, kFormat, src.data(), area.w * 4) == 0;
-    set_sdl_target(target);
-    apply_clip();
-    if (read) subtract_on_cpu(area, src);
-}
-
-void SdlCanvas::subtract_on_cpu(const SDL_Rect& area, const std::vector<std::uint32_t>& src) {
-    std::vector<std::uint32_t> dst(src.size());
-    if (SDL_RenderReadPixels(renderer_, &area, kFormat, dst.data(), area.w * 4) != 0) return;
-    bool changed = false;
-    for (std::size_t i = 0; i < dst.size(); ++i) {
-        const std::uint32_t s = src[i];
-        if (s == 0) continue;
-        const std::uint32_t d = dst[i];
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int dc = static_cast<int>((d >> shift) & 0xFF);
-            const int sc = static_cast<int>((s >> shift) & 0xFF);
-            out |= static_cast<std::uint32_t>(std::max(0, dc - sc)) << shift;
-        }
-        changed = changed || out != d;
-        dst[i] = out;
-    }
-    if (!changed) return;
-    SDL_Texture* wb = writeback_texture(area.w, area.h);
-    if (!wb) return;
-    const SDL_Rect local{0, 0, area.w, area.h};
-    SDL_UpdateTexture(wb, &local, dst.data(), area.w * 4);
-    SDL_RenderCopy(renderer_, wb, &local, &area);
-}
-
-SDL_Texture* SdlCanvas::scratch_target(int w, int h) {
-    if (!scratch_ || scratch_w_ < w || scratch_h_ < h) {
-        scratch_w_ = std::max(scratch_w_, w);
-        scratch_h_ = std::max(scratch_h_, h);
-        scratch_.reset(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, scratch_w_, scratch_h_));
-        if (!scratch_) scratch_w_ = scratch_h_ = 0;
-    }
-    return scratch_.get();
-}
-
-SDL_Texture* SdlCanvas::writeback_texture(int w, int h) {
-    if (!writeback_ || writeback_w_ < w || writeback_h_ < h) {
-        writeback_w_ = std::max(writeback_w_, w);
-        writeback_h_ = std::max(writeback_h_, h);
-        writeback_.reset(
-            SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, writeback_w_, writeback_h_));
-        if (!writeback_) {
-            writeback_w_ = writeback_h_ = 0;
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(writeback_.get(), SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(writeback_.get(), SDL_ScaleModeNearest);
-    }
-    return writeback_.get();
+    else
+        subtract_via_cpu(b, xf, emit);
 }
 
 // --- textured quads ---
@@ -596,125 +486,6 @@ void SdlCanvas::draw_vertices(const std::vector<std::pair<double, double>>& pts,
         SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
                            static_cast<int>(indices.size()));
     });
-}
-
-// --- surfaces ---
-
-SurfaceId SdlCanvas::create_surface(int w, int h) {
-    if (w <= 0 || h <= 0) return 0;
-    SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (!tex) return 0;
-    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-    // A new texture holds whatever the memory held: start it transparent.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    set_sdl_target(tex.get());
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    set_sdl_target(target);
-    apply_clip();
-    const SurfaceId id = next_surface_id_++;
-    surfaces_.emplace(id, Surface{std::move(tex), w, h});
-    return id;
-}
-
-bool SdlCanvas::surface_exists(SurfaceId id) const { return surfaces_.count(id) != 0; }
-
-void SdlCanvas::free_surface(SurfaceId id) {
-    if (target_kind_ == TargetKind::Surface && target_id_ == id) reset_target();
-    surfaces_.erase(id);
-}
-
-void SdlCanvas::set_target(SurfaceId id) {
-    const auto it = surfaces_.find(id);
-    if (it == surfaces_.end()) {
-        // A surface the context dropped: its owner remakes it next frame; until
-        // then what is aimed at it goes nowhere rather than onto the picture.
-        set_sdl_target(nullptr);
-        target_kind_ = TargetKind::Discard;
-        target_id_ = 0;
-        return;
-    }
-    set_sdl_target(it->second.tex.get());
-    target_kind_ = TargetKind::Surface;
-    target_id_ = id;
-    apply_clip();
-}
-
-void SdlCanvas::reset_target() {
-    set_sdl_target(nullptr);
-    target_kind_ = TargetKind::Output;
-    target_id_ = 0;
-    apply_clip();
-}
-
-void SdlCanvas::clear_target(Rgb c, double alpha) {
-    const std::uint8_t a = alpha8(alpha);
-    switch (target_kind_) {
-        case TargetKind::Discard: return;
-        case TargetKind::Surface:
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
-            SDL_RenderClear(renderer_);
-            return;
-        case TargetKind::Output:
-            // Only the scene: the bars stay black.
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
-            SDL_RenderFillRect(renderer_, &scene_clip_);
-            return;
-    }
-}
-
-void SdlCanvas::draw_surface(SurfaceId id, double x, double y) {
-    const auto it = surfaces_.find(id);
-    if (it == surfaces_.end()) return;
-    if (target_kind_ == TargetKind::Surface && target_id_ == id) return;  // not into itself
-    const std::uint8_t a = alpha8(alpha_);
-    if (a == 0) return;
-    Quad q;
-    q.tex = it->second.tex.get();
-    q.src = {0, 0, it->second.w, it->second.h};
-    q.w = it->second.w;
-    q.h = it->second.h;
-    q.x = x;
-    q.y = y;
-    q.alpha = a;
-    draw_quads({q});
-}
-
-void SdlCanvas::lose_surfaces() {
-    if (target_kind_ == TargetKind::Surface) {
-        set_sdl_target(nullptr);
-        target_kind_ = TargetKind::Discard;
-        target_id_ = 0;
-    }
-    surfaces_.clear();
-    scratch_.reset();
-    scratch_w_ = scratch_h_ = 0;
-}
-
-void SdlCanvas::on_render_reset(bool device_lost) {
-    lose_surfaces();
-    if (!device_lost) return;
-    drop_image_textures();
-    drop_text_textures();
-    writeback_.reset();
-    writeback_w_ = writeback_h_ = 0;
-}
-
-PixelImage SdlCanvas::read_surface(SurfaceId id) {
-    const auto it = surfaces_.find(id);
-    if (it == surfaces_.end()) return {};
-    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, it->second.w, it->second.h, 32, kFormat);
-    if (!copy) return {};
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    set_sdl_target(it->second.tex.get());
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, kFormat, copy->pixels, copy->pitch) == 0;
-    set_sdl_target(target);
-    apply_clip();
-    PixelImage img = ok ? image_of(copy) : PixelImage{};
-    SDL_FreeSurface(copy);
-    return img;
 }
 
 }  // namespace engine

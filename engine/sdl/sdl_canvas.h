@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -135,6 +136,8 @@ public:
     // Text textures are counted apart from images: new words appear during a run.
     std::uint64_t text_texture_creations() const { return text_texture_creations_; }
     static constexpr std::size_t kTextCacheEntries = 256;
+    // Every texture, surface and read-back uses this one layout.
+    static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
 private:
     SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* output_surface,
@@ -188,6 +191,8 @@ private:
     // through the scratch texture and the CPU.
     template <class Emit>
     void blended(const Bounds& b, Emit&& emit);
+    using Emitter = std::function<void(const Xform&, SDL_BlendMode)>;
+    void subtract_via_cpu(const Bounds& b, const Xform& xf, const Emitter& emit);
     void subtract_on_cpu(const SDL_Rect& area, const std::vector<std::uint32_t>& src);
     SDL_Texture* scratch_target(int w, int h);
     SDL_Texture* writeback_texture(int w, int h);
@@ -202,6 +207,7 @@ private:
                                   double w, double h, double x, double y, double xscale,
                                   double yscale, Rgb tint, std::uint8_t alpha);
     const SDL_Surface* picture_surface() const;
+    static PixelImage to_image(const SDL_Surface* s);
     std::uint8_t alpha8(double a) const;
 
     // textures (sdl_textures.cpp)
@@ -235,7 +241,6 @@ private:
     Fit fit_{};
     double view_x_ = 0, view_y_ = 0;
     SDL_Rect scene_clip_{};
-    bool frame_open_ = false;
     bool has_picture_ = false;
     bool capture_requested_ = false;
     SDL_Surface* captured_ = nullptr;  // window: last captured frame, owned

@@ -4,6 +4,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
+#include "game/menus/o_main_coin.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 
@@ -42,6 +43,8 @@ void o_transition_out::at_full_black() {
         return;
     }
     if (type == "main") {
+        // Shown folded, so that its strip unfolds again on the title.
+        if (auto* bank = w.find<o_main_coin>()) bank->fold();
         if (const std::string track = world_music_of(scene); !track.empty()) w.audio().stop_track(track);
         w.goto_scene(title_scene(global(w).ratio));
     }

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "engine/platform/platform.h"
 #include "game/endrun/o_transition_out.h"
+#include "game/menus/o_main_coin.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
@@ -98,16 +100,19 @@ void logo_start(engine::World& w) {
     g.price = kPrices;
     g.tutorial = 0;
     g.tutorial_outside = 0;
-    g.star_particles = &w.create_particle_system();
+    if (!g.star_particles) g.star_particles = &w.create_particle_system();
     sc_particle_star(w, g.stars);
     g.star_particles->set_auto_draw(false);
     g.sound = 1;
+    // Before the first title scene, once for the whole process.
+    create_main_coin(w);
 
-    if (!s.direct_scene.empty()) {
+    // Taken once: a logo scene entered again (--scene r_logo) runs as usual.
+    if (const std::string direct = std::exchange(s.direct_scene, std::string()); !direct.empty()) {
         // Straight to a scene, as if the player had come through the title and
         // the loading scene; the logo's own entity is not needed then.
         w.remove_all<o_ini>();
-        enter_directly(w, s.direct_scene);
+        enter_directly(w, direct);
     }
 }
 

@@ -153,4 +153,28 @@ protected:
     std::unique_ptr<engine::SdlCanvas> canvas;
 };
 
+// A canvas on an accelerated renderer in a hidden window; skipped where there is
+// none (CI runs the tests under Xvfb; SDL's offscreen driver may offer one too).
+class AcceleratedCanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+        video_ = true;
+        window_ = SDL_CreateWindow("gfx test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
+        canvas_ = engine::SdlCanvas::for_window(window_, assets_.dir());
+        if (!canvas_->accelerated()) GTEST_SKIP() << "no accelerated renderer";
+    }
+    void TearDown() override {
+        canvas_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    AssetDir assets_;
+    bool video_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::SdlCanvas> canvas_;
+};
+
 }  // namespace gfx_test

@@ -132,23 +132,13 @@ TEST_F(SubtractTest, CutOutsideTheSceneTouchesNothing) {
     EXPECT_PIXEL(img, 75, 5, kGreen);
 }
 
-// An accelerated renderer needs a display (CI runs the tests under Xvfb).
-class AcceleratedSubtractTest : public ::testing::Test {
+class AcceleratedSubtractTest : public AcceleratedCanvasTest {
 protected:
     void SetUp() override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        video_ = true;
-        window_ = SDL_CreateWindow("gfx test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
-        canvas_ = SdlCanvas::for_window(window_, assets_.dir());
-        if (!canvas_->accelerated()) GTEST_SKIP() << "no accelerated renderer";
+        AcceleratedCanvasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(canvas_->subtract_uses_custom_blend())
             << "an accelerated renderer without a subtractive blend mode";
-    }
-    void TearDown() override {
-        canvas_.reset();
-        if (window_) SDL_DestroyWindow(window_);
-        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Draws with the renderer's blend mode, then with the CPU path, and compares.
@@ -178,10 +168,6 @@ protected:
         EXPECT_GT(cut, 0) << "nothing was cut";
     }
 
-    AssetDir assets_;
-    bool video_ = false;
-    SDL_Window* window_ = nullptr;
-    std::unique_ptr<SdlCanvas> canvas_;
 };
 
 TEST_F(AcceleratedSubtractTest, IrisIsTheSameOnBothPaths) {

@@ -192,4 +192,25 @@ TEST_F(ViewTest, HeadlessNeedsNoVideoButRunsUnderTheDummyDriverToo) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO) != 0, had_video);
 }
 
+TEST_F(AcceleratedCanvasTest, WindowKeepsAPictureOnlyWhenAsked) {
+    const auto draw = [&] {
+        canvas_->begin_frame();
+        canvas_->set_scene_size(32, 32);
+        canvas_->set_color(engine::Rgb{0, 0, 255});
+        canvas_->fill_rect(0, 0, 15, 31);
+        canvas_->end_frame();
+    };
+    draw();
+    EXPECT_TRUE(canvas_->picture().empty());
+    EXPECT_FALSE(canvas_->save_png(assets_.file("none.png")));
+    canvas_->capture_next_frame();
+    draw();
+    const auto img = canvas_->picture();
+    ASSERT_EQ(img.w, canvas_->output_size().w);
+    ASSERT_EQ(img.h, canvas_->output_size().h);
+    EXPECT_PIXEL(img, img.w / 4, img.h / 2, kBlue);
+    EXPECT_PIXEL(img, img.w * 3 / 4, img.h / 2, kOpaqueBlack);
+    EXPECT_TRUE(canvas_->save_png(assets_.file("shot.png")));
+}
+
 }  // namespace

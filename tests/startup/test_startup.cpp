@@ -239,3 +239,26 @@ TEST_F(GameFixture, TraceCarriesTheGlobalStateAndTheEntities) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameFixture, DirectSceneSkipsTheLogoOnceStartUpHasSetTheGameUp) {
+    save.write("ZND.ini", "[progress]\ncoins=9\n");
+    boot({1920, 1080}, "r_select_iphone");
+    frames(3);
+    EXPECT_EQ(world->scene_name(), "r_select_iphone");
+    EXPECT_DOUBLE_EQ(g().coins, 9) << "the progress was read first";
+    EXPECT_EQ(g().tutorial, 1);
+    EXPECT_FALSE(world->exists<game::o_ini>());
+}
+
+TEST_F(GameFixture, DirectLogoSceneRunsTheLogoAsUsual) {
+    boot({1024, 768}, "r_logo");
+    frames(3);
+    EXPECT_EQ(world->scene_name(), "r_logo");
+    EXPECT_TRUE(world->exists<game::o_ini>());
+    frames(200);
+    EXPECT_EQ(world->scene_name(), "r_select");
+}
+
+}  // namespace

@@ -20,8 +20,17 @@ public:
     struct Text {
         std::string text;
         double x, y, scale, alpha;
+        engine::Rgb color{};
+        engine::HAlign halign = engine::HAlign::Left;
     };
     std::vector<Text> texts;  // texts of the last frame, where and how they were drawn
+    struct Part {
+        std::string sprite;
+        double left, top, w, h, x, y;
+    };
+    std::vector<Part> parts;  // parts of sprites drawn in the last frame
+    engine::Rgb color_ = engine::kWhite;
+    engine::HAlign halign_ = engine::HAlign::Left;
     int frames = 0;
     engine::SurfaceId next_surface = 1;
     std::vector<engine::SurfaceId> live_surfaces;
@@ -30,6 +39,7 @@ public:
     void begin_frame() override {
         drawn.clear();
         texts.clear();
+        parts.clear();
     }
     void end_frame() override { ++frames; }
     void set_scene_size(int, int) override {}
@@ -37,22 +47,25 @@ public:
     bool save_png(const std::string&) override { return true; }
     void set_alpha(double a) override { alpha_ = a; }
     double alpha() const override { return alpha_; }
-    void set_color(engine::Rgb) override {}
+    void set_color(engine::Rgb c) override { color_ = c; }
     void set_blend(engine::Blend) override {}
     void set_font(const engine::FontInfo&) override {}
-    void set_halign(engine::HAlign) override {}
+    void set_halign(engine::HAlign a) override { halign_ = a; }
     void set_valign(engine::VAlign) override {}
     void draw_sprite(const engine::SpriteInfo& s, int, double, double) override { drawn.push_back("sprite:" + s.name); }
     void draw_sprite_ext(const engine::SpriteInfo& s, int, double, double, double, double, double, engine::Rgb,
                          double) override {
         drawn.push_back("sprite:" + s.name);
     }
-    void draw_sprite_part(const engine::SpriteInfo& s, int, double, double, double, double, double, double) override {
+    void draw_sprite_part(const engine::SpriteInfo& s, int, double l, double t, double w, double h, double x,
+                          double y) override {
         drawn.push_back("sprite:" + s.name);
+        parts.push_back({s.name, l, t, w, h, x, y});
     }
-    void draw_sprite_part_ext(const engine::SpriteInfo& s, int, double, double, double, double, double, double,
-                              double, double, engine::Rgb, double) override {
+    void draw_sprite_part_ext(const engine::SpriteInfo& s, int, double l, double t, double w, double h, double x,
+                              double y, double, double, engine::Rgb, double) override {
         drawn.push_back("sprite:" + s.name);
+        parts.push_back({s.name, l, t, w, h, x, y});
     }
     void draw_sprite_stretched(const engine::SpriteInfo& s, int, double, double, double, double) override {
         drawn.push_back("sprite:" + s.name);
@@ -63,7 +76,7 @@ public:
     void draw_text(double, double, const std::string& t) override { drawn.push_back("text:" + t); }
     void draw_text_ext(double x, double y, const std::string& t, double xs, double, double) override {
         drawn.push_back("text:" + t);
-        texts.push_back({t, x, y, xs, alpha_});
+        texts.push_back({t, x, y, xs, alpha_, color_, halign_});
     }
     double text_width(const std::string& t) override { return 10.0 * static_cast<double>(t.size()); }
     double text_height(const std::string&) override { return 20; }

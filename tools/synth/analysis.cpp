@@ -1,28 +1,69 @@
 #include "tools/synth/analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace synth {
+namespace {
+
+constexpr int kOrder = 16;
+constexpr long kWindow = 2048;
+
+// Prediction surprise of the sample at `at` in the circular buffer `s`.
+double surprise_at(const std::vector<float>& s, long at) {
+    const long n = static_cast<long>(s.size());
+    auto x = [&](long i) { return static_cast<double>(s[static_cast<std::size_t>(((i % n) + n) % n)]); };
+
+    std::array<double, kOrder + 1> r{};
+    for (int k = 0; k <= kOrder; ++k) {
+        double sum = 0;
+        for (long i = at - kWindow + k; i < at; ++i) sum += x(i) * x(i - k);
+        r[static_cast<std::size_t>(k)] = sum;
+    }
+    const double floor = 2.0 / 32768.0;  // two 16-bit steps: near-silence is judged fairly
+    if (r[0] <= 0) return std::fabs(x(at)) / floor;
+    r[0] *= 1.0001;  // a touch of regularisation keeps the fit stable on pure tones
+
+    // Levinson-Durbin: the predictor a[1..p] with x[i] ~ -sum a[j] x[i-j].
+    std::array<double, kOrder + 1> a{}, prev{};
+    a[0] = 1;
+    double err = r[0];
+    for (std::size_t i = 1; i <= kOrder; ++i) {
+        double acc = r[i];
+        for (std::size_t j = 1; j < i; ++j) acc += a[j] * r[i - j];
+        const double k = -acc / err;
+        prev = a;
+        for (std::size_t j = 1; j < i; ++j) a[j] = prev[j] + k * prev[i - j];
+        a[i] = k;
+        err *= 1 - k * k;
+        if (err <= 0) break;
+    }
+    auto residual = [&](long i) {
+        double v = x(i);
+        for (std::size_t j = 1; j <= kOrder; ++j) v += a[j] * x(i - static_cast<long>(j));
+        return v;
+    };
+    double sum = 0;
+    for (long i = at - kWindow + kOrder; i < at; ++i) sum += residual(i) * residual(i);
+    const double typical = std::sqrt(sum / static_cast<double>(kWindow - kOrder));
+    return std::fabs(residual(at)) / std::max(typical, floor);
+}
+
+}  // namespace
 
 LoopReport check_loop(const std::vector<float>& samples) {
     LoopReport r;
-    const std::size_t n = samples.size();
-    if (n < 16) return r;  // too short to be a loop at all: not clean
-    auto x = [&](std::size_t i) { return static_cast<double>(samples[i % n]); };
-    const std::size_t w = std::min<std::size_t>(2048, n / 4);
-
-    // Indices are taken round the loop: i = n - 1 is the last sample, n is the first.
-    auto step = [&](std::size_t i) { return std::fabs(x(i + 1) - x(i)); };
-    auto bend = [&](std::size_t i) { return std::fabs(x(i + 1) - 2 * x(i) + x(i + n - 1)); };
-    for (std::size_t k = 1; k < w; ++k) {
-        r.nearby_jump = std::max({r.nearby_jump, step(n - 1 - k), step(k - 1)});
-        r.nearby_bend = std::max({r.nearby_bend, bend(n - 1 - k), bend(k)});
-    }
-    r.seam_jump = step(n - 1);
-    r.seam_bend = std::max(bend(n - 1), bend(n));
-    const double floor = 2.0 / 32768.0;
-    r.clean = r.seam_jump <= 1.5 * r.nearby_jump + floor && r.seam_bend <= 1.5 * r.nearby_bend + floor;
+    const auto n = static_cast<long>(samples.size());
+    if (n < 2 * kWindow) return r;
+    r.seam_jump = std::fabs(static_cast<double>(samples.front()) - static_cast<double>(samples.back()));
+    r.surprise = surprise_at(samples, 0);
+    std::vector<double> inside;
+    for (long k = 1; k <= 256; ++k) inside.push_back(surprise_at(samples, k * n / 257));
+    std::sort(inside.begin(), inside.end());
+    r.inside_median = inside[inside.size() / 2];
+    r.inside_max = inside.back();
+    r.clean = r.surprise <= kCleanSurprise;
     return r;
 }
 

@@ -3,19 +3,23 @@
 
 namespace synth {
 
-// How a loop's last sample meets its first, compared with the steps between
-// neighbouring samples just before and just after the seam. A click is a jump (or a
-// sudden change of slope) far larger than anything the music around it does.
+// How surprising a loop's seam is. The first sample after the seam is predicted
+// from the sixteen before it (linear prediction fitted on the 2048 samples leading
+// up to the seam, taken round the loop), and the prediction error is divided by the
+// typical error over those 2048 samples. A continuous loop scores like any moment
+// inside the music (mostly below 1); a click, a jump the music does not explain,
+// scores far higher. The seam is clean at a surprise of at most kCleanSurprise.
 struct LoopReport {
-    double seam_jump = 0;    // |first - last|
-    double nearby_jump = 0;  // largest |x[i+1] - x[i]| within the windows around the seam
-    double seam_bend = 0;    // largest second difference across the seam
-    double nearby_bend = 0;  // largest second difference within the windows
+    double seam_jump = 0;        // |first - last|
+    double surprise = 0;         // at the seam
+    double inside_median = 0;    // the same measure at 256 moments inside the loop
+    double inside_max = 0;
     bool clean = false;
 };
 
-// Window: up to 2048 samples either side of the seam. Allowance: 1.5 times the
-// nearby figure plus two 16-bit steps, so near-silence is judged fairly.
+constexpr double kCleanSurprise = 4.0;
+
+// Loops shorter than 4096 samples cannot be judged and are reported not clean.
 LoopReport check_loop(const std::vector<float>& samples);
 
 struct Levels {

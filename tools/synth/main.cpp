@@ -57,9 +57,10 @@ int check_loops(const std::vector<std::string>& files) {
     for (const std::string& f : files) {
         const synth::Audio a = synth::read_wav(f);
         const synth::LoopReport r = synth::check_loop(a.samples);
-        std::printf("%s: %s  seam jump %.5f (nearby at most %.5f), seam bend %.5f (nearby at most %.5f)\n",
-                    f.c_str(), r.clean ? "clean" : "CLICK", r.seam_jump, r.nearby_jump, r.seam_bend,
-                    r.nearby_bend);
+        std::printf("%s: %s  seam surprise %.2f (clean up to %.1f; inside the loop: median %.2f, most %.2f), "
+                    "seam jump %.5f\n",
+                    f.c_str(), r.clean ? "clean" : "CLICK", r.surprise, synth::kCleanSurprise, r.inside_median,
+                    r.inside_max, r.seam_jump);
         if (!r.clean) status = 1;
     }
     return status;

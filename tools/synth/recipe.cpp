@@ -43,6 +43,7 @@ struct Statement {
     std::vector<std::pair<std::string, std::string>> keys;  // key=value, in order
     bool has_sequence = false;
     std::vector<std::string> sequence;  // tokens after ':'
+    std::vector<int> sequence_lines;    // the line of each token (sequences may continue)
 };
 
 struct ChordSpan {
@@ -53,7 +54,7 @@ struct ChordSpan {
 
 struct Phrase {
     std::vector<std::string> tokens;
-    int line = 0;
+    std::vector<int> lines;
 };
 
 const std::map<std::string, std::vector<int>>& chord_qualities() {
@@ -111,8 +112,12 @@ private:
             ++number;
             line_ = number;
             if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-            const auto hash = raw.find('#');
-            if (hash != std::string::npos) raw.erase(hash);
+            // '#' opens a comment only at the start of a word: F#5 is a note.
+            for (std::size_t i = 0; i < raw.size(); ++i)
+                if (raw[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(raw[i - 1])))) {
+                    raw.erase(i);
+                    break;
+                }
             std::istringstream words(raw);
             std::string w;
             if ((words >> w) && w == "|") {
@@ -120,8 +125,10 @@ private:
                 if (statements_.empty() || !statements_.back().has_sequence)
                     fail("a line starting with '|' must follow a line with a ':' sequence");
                 Statement& prev = statements_.back();
-                prev.sequence.push_back(w);
-                while (words >> w) prev.sequence.push_back(w);
+                do {
+                    prev.sequence.push_back(w);
+                    prev.sequence_lines.push_back(number);
+                } while (words >> w);
                 continue;
             }
             words.clear();
@@ -133,6 +140,7 @@ private:
                     st.command = w;
                 } else if (st.has_sequence) {
                     st.sequence.push_back(w);
+                    st.sequence_lines.push_back(number);
                 } else if (w == ":") {
                     st.has_sequence = true;
                 } else if (const auto eq = w.find('='); eq != std::string::npos) {
@@ -295,11 +303,15 @@ private:
         } else if (c == "length") {
             once();
             score_.length = positive(single(st), "length");
-            if (score_.length > 10) fail("a one-shot sound is at most 10 seconds long");
+            if (score_.length < 0.01 || score_.length > 10) fail("a one-shot sound lasts from 0.01 to 10 seconds");
         } else if (c == "swing") {
             once();
             score_.swing = non_negative(single(st), "swing");
             if (score_.swing >= 0.5) fail("swing must be below 0.5 beats");
+        } else if (c == "limit") {
+            once();
+            score_.limit_db = non_negative(single(st), "limit");
+            if (score_.limit_db > 12) fail("limit must be from 0 to 12 dB");
         } else if (c == "echo") {
             once();
             echo(st);
@@ -315,7 +327,7 @@ private:
             words_count(st, 1);
             if (!st.keys.empty()) fail("'phrase' takes no keys");
             if (!st.has_sequence || st.sequence.empty()) fail("'phrase' needs ': tokens'");
-            if (!phrases_.emplace(st.words[0], Phrase{st.sequence, st.line}).second)
+            if (!phrases_.emplace(st.words[0], Phrase{st.sequence, st.sequence_lines}).second)
                 fail("phrase '" + st.words[0] + "' defined twice");
         } else if (c != "notes" && c != "play" && c != "arp" && c != "block" && c != "beat" && c != "note") {
             fail("unknown command '" + c + "'");
@@ -452,13 +464,17 @@ private:
         if (!st.keys.empty()) fail("'chords' takes no keys");
         if (!score_.loop()) fail("chords belong to loops (set bars)");
         if (!st.has_sequence || st.sequence.empty()) fail("'chords' needs ': chord symbols'");
-        double pos = 0, len = score_.meter;
+        double pos = 0;
         std::vector<ChordSpan> once;
-        for (const std::string& tok : st.sequence) {
+        for (std::size_t t = 0; t < st.sequence.size(); ++t) {
+            const std::string& tok = st.sequence[t];
+            line_ = st.sequence_lines[t];
             if (tok == "|") {
                 bar_check(pos, tok);
                 continue;
             }
+            // Unlike notes, a chord's length does not carry over: a bare chord is a bar.
+            double len = score_.meter;
             std::string sym = tok;
             if (const auto colon = tok.find(':'); colon != std::string::npos) {
                 sym = tok.substr(0, colon);
@@ -496,10 +512,16 @@ private:
         return o.str();
     }
 
+    // "bar 3 beat 2.5", counted from 1 as musicians do.
+    std::string at(double pos) const {
+        const double bar = std::floor(pos / score_.meter + kEps);
+        return "bar " + fmt(bar + 1) + " beat " + fmt(std::max(0.0, pos - bar * score_.meter) + 1);
+    }
+
     void bar_check(double pos, const std::string& where) const {
         const double bars = pos / score_.meter;
         if (std::fabs(bars - std::round(bars)) > kEps)
-            fail("'" + where + "' at beat " + fmt(pos) + ", which is not the start of a bar");
+            fail("'" + where + "' at " + at(pos) + ", which is not the start of a bar");
     }
 
     // ---- second pass: everything that makes notes ----
@@ -544,8 +566,8 @@ private:
         }
         if (score_.loop()) {
             if (n.start >= score_.total_beats() - kEps)
-                fail("a note starts at beat " + fmt(n.start) + ", past the end of the loop (" +
-                     fmt(score_.total_beats()) + " beats)");
+                fail("a note starts at " + at(n.start) + ", past the end of the loop (" + fmt(score_.bars) +
+                     " bars)");
         } else if (n.start * score_.beat_seconds() >= score_.length) {
             fail("a note starts at " + fmt(n.start * score_.beat_seconds()) + " s, past the sound's length");
         }
@@ -561,11 +583,14 @@ private:
 
     // Melody tokens: NOTE[+NOTE...][>NOTE][:LEN], r[:LEN] rest, ~[:LEN] hold, @VEL, |.
     // Lengths carry over to the next token until changed. Returns the end position.
-    double sequence(int inst, double pos, const std::vector<std::string>& tokens, int transpose, double vel) {
+    double sequence(int inst, double pos, const std::vector<std::string>& tokens, const std::vector<int>& lines,
+                    int transpose, double vel) {
         double len = 1;
         double cur_vel = 1;
         std::size_t last_start = score_.notes.size() + 1;  // none yet
-        for (const std::string& tok : tokens) {
+        for (std::size_t t = 0; t < tokens.size(); ++t) {
+            const std::string& tok = tokens[t];
+            line_ = lines[t];
             if (tok == "|") {
                 bar_check(pos, tok);
                 continue;
@@ -624,7 +649,8 @@ private:
         const double start =
             position(k, cont == continue_at_.end() ? std::optional<double>(0.0) : std::optional<double>(cont->second));
         const int transpose = static_cast<int>(std::lround(k.num("transpose", 0)));
-        continue_at_[inst] = sequence(inst, start, st.sequence, transpose, k.num("vel", 1));
+        continue_at_[inst] = sequence(inst, start, st.sequence, st.sequence_lines, transpose, k.num("vel", 1));
+        line_ = st.line;
     }
 
     void play(const Statement& st) {
@@ -640,9 +666,8 @@ private:
         const int transpose = whole(k.get("transpose").value_or("0"), "transpose", -48, 48);
         const double vel = k.num("vel", 1);
         const int play_line = line_;
-        line_ = ph->second.line;  // faults in the tokens point at the phrase
-        try {
-            continue_at_[inst] = sequence(inst, start, ph->second.tokens, transpose, vel);
+        try {  // faults in the tokens point at the phrase, and say where it was played
+            continue_at_[inst] = sequence(inst, start, ph->second.tokens, ph->second.lines, transpose, vel);
         } catch (const RecipeError& e) {
             throw RecipeError(std::string(e.what()) + " (phrase played at line " + std::to_string(play_line) + ")");
         }
@@ -651,7 +676,7 @@ private:
 
     // bars=A-B or bars=N (from 1, inclusive); the whole loop by default.
     std::pair<double, double> range(const Keys& k) const {
-        if (!score_.loop()) fail("'" + std::string("arp/block/beat") + "' lines belong to loops");
+        if (!score_.loop()) fail("arp, block and beat lines belong to loops");
         auto r = k.get("bars");
         if (!r) return {0.0, score_.total_beats()};
         const auto dash = r->find('-');
@@ -659,12 +684,6 @@ private:
         const int b = dash == std::string::npos ? a : whole(r->substr(dash + 1), "bars", 1, score_.bars);
         if (b < a) fail("bars range runs backwards");
         return {(a - 1.0) * score_.meter, static_cast<double>(b) * score_.meter};
-    }
-
-    const ChordSpan& chord_at(double beat) const {
-        for (const ChordSpan& c : chords_)
-            if (beat >= c.start - kEps && beat < c.start + c.length - kEps) return c;
-        fail("no chord at beat " + fmt(beat) + " (a 'chords' line is needed)");
     }
 
     // The chord's tones as MIDI numbers, ascending: from the root in `octave`, or
@@ -707,6 +726,7 @@ private:
         words_count(st, 1);
         Keys k(*this, st, {"step", "bars", "octave", "center", "vel"});
         if (!st.has_sequence || st.sequence.empty()) fail("'arp' needs ': pattern'");
+        if (chords_.empty()) fail("'arp' follows the chords, and there is no 'chords' line");
         const int inst = instrument_of(st.words[0]);
         const double step = beats(k.need("step"));
         const auto [from, to] = range(k);
@@ -717,21 +737,24 @@ private:
             int octave = 0;
         };
         std::vector<Tok> pattern;
-        for (const std::string& t : st.sequence) {
+        for (std::size_t i = 0; i < st.sequence.size(); ++i) {
+            const std::string& t = st.sequence[i];
+            line_ = st.sequence_lines[i];
             Tok tok;
             if (t == ".") tok.index = -1;
             else if (t == "-") tok.index = -2;
             else {
                 if (t[0] < '1' || t[0] > '9') fail("arp tokens are 1-9 (with ' or , for octaves), '.' or '-': '" + t + "'");
                 tok.index = t[0] - '1';
-                for (std::size_t i = 1; i < t.size(); ++i) {
-                    if (t[i] == '\'') ++tok.octave;
-                    else if (t[i] == ',') --tok.octave;
+                for (std::size_t c = 1; c < t.size(); ++c) {
+                    if (t[c] == '\'') ++tok.octave;
+                    else if (t[c] == ',') --tok.octave;
                     else fail("bad arp token '" + t + "'");
                 }
             }
             pattern.push_back(tok);
         }
+        line_ = st.line;
         std::size_t last = score_.notes.size() + 1;
         for (const ChordSpan& c : chords_) {
             const std::vector<int> tones = voiced(c, v.octave, v.center);
@@ -763,14 +786,19 @@ private:
         words_count(st, 1);
         Keys k(*this, st, {"step", "bars", "octave", "center", "vel"});
         if (!st.has_sequence || st.sequence.empty()) fail("'block' needs ': pattern'");
+        if (chords_.empty()) fail("'block' follows the chords, and there is no 'chords' line");
         const int inst = instrument_of(st.words[0]);
         const double step = beats(k.need("step"));
         const auto [from, to] = range(k);
         const Voicing v = voicing(k);
         const double vel = k.num("vel", 1);
-        for (const std::string& t : st.sequence)
+        for (std::size_t i = 0; i < st.sequence.size(); ++i) {
+            const std::string& t = st.sequence[i];
+            line_ = st.sequence_lines[i];
             if (t != "X" && t != "x" && t != "o" && t != "." && t != "-")
                 fail("block tokens are X x o (chord, loud to soft), '.' or '-': '" + t + "'");
+        }
+        line_ = st.line;
         std::size_t last = score_.notes.size() + 1;
         for (const ChordSpan& c : chords_) {
             const std::vector<int> tones = voiced(c, v.octave, v.center);
@@ -807,9 +835,13 @@ private:
         const auto [from, to] = range(k);
         const double freq = k.get("pitch") ? pitch(*k.get("pitch")) : score_.instruments[static_cast<std::size_t>(inst)].pitch;
         const double vel = k.num("vel", 1);
-        for (const std::string& t : st.sequence)
+        for (std::size_t i = 0; i < st.sequence.size(); ++i) {
+            const std::string& t = st.sequence[i];
+            line_ = st.sequence_lines[i];
             if (t != "X" && t != "x" && t != "o" && t != "." && t != "-")
                 fail("beat tokens are X x o (hits, loud to soft), '.' or '-': '" + t + "'");
+        }
+        line_ = st.line;
         std::size_t last = score_.notes.size() + 1;
         for (std::size_t s = 0;; ++s) {
             const double t = from + static_cast<double>(s) * step;

@@ -83,6 +83,7 @@ struct Score {
     int bars = 0;         // > 0: a loop of this many bars
     double length = 0;    // seconds, for a one-shot sound
     double swing = 0;     // beats by which off-beat eighths are delayed
+    double limit_db = 0;  // how far the loudest peaks are pulled down before normalising
 
     double echo_seconds = 0.375, echo_feedback = 0.35, echo_tone = 3500;
     double reverb_size = 0.75, reverb_damp = 0.35;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace synth {
 namespace {
@@ -18,15 +20,17 @@ constexpr double kReleaseSpan = 6.9;
 
 class SineTable {
 public:
-    static constexpr int kSize = 4096;
+    static constexpr int kBits = 12;
+    static constexpr std::uint32_t kSize = 1u << kBits;
     SineTable() {
-        for (int i = 0; i <= kSize; ++i) table_[static_cast<std::size_t>(i)] = std::sin(kTwoPi * i / kSize);
+        for (std::uint32_t i = 0; i <= kSize; ++i)
+            table_[i] = std::sin(kTwoPi * static_cast<double>(i) / static_cast<double>(kSize));
     }
-    // sin(2 pi * phase), phase in cycles (any real value).
-    double operator()(double phase) const {
-        const double x = (phase - std::floor(phase)) * kSize;
-        const auto i = static_cast<std::size_t>(x);
-        const double f = x - static_cast<double>(i);
+    // sin(2 pi * phase) with the phase as a 32-bit fraction of a cycle, which wraps
+    // for free and keeps long notes exactly in tune.
+    double operator()(std::uint32_t phase) const {
+        const std::uint32_t i = phase >> (32 - kBits);
+        const double f = static_cast<double>(phase & ((1u << (32 - kBits)) - 1)) * (1.0 / (1u << (32 - kBits)));
         return table_[i] + f * (table_[i + 1] - table_[i]);
     }
 
@@ -34,10 +38,8 @@ private:
     std::array<double, kSize + 1> table_{};
 };
 
-const SineTable& sine() {
-    static const SineTable t;
-    return t;
-}
+const SineTable kSineTable;
+inline const SineTable& sine() { return kSineTable; }
 
 // Small, fast and the same on every machine, unlike the standard distributions.
 class Random {
@@ -85,6 +87,13 @@ private:
     double g_ = 0, k_ = 1, a1_ = 0, a2_ = 0, a3_ = 0, ic1_ = 0, ic2_ = 0;
 };
 
+// A per-sample phase step as a 32-bit fraction of a cycle (steps of a cycle or more
+// wrap, as the phase itself does).
+std::uint32_t phase_step(double cycles) {
+    // Through a signed 64-bit integer: one instruction, where unsigned takes several.
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(cycles * 4294967296.0));
+}
+
 double poly_blep(double t, double dt) {
     if (t < dt) {
         t /= dt;
@@ -107,12 +116,12 @@ public:
             for (std::size_t k = 0; k < in.harmonics.size(); ++k) {
                 const double r = in.partials.empty() ? static_cast<double>(k + 1) : in.partials[k];
                 if (r * top_freq >= rate * 0.45) continue;  // would fold back as noise
-                partials_.push_back({r, in.harmonics[k], std::exp(-in.hdecay * std::max(0.0, r - 1) / rate), 0.0});
+                partials_.push_back({r, in.harmonics[k], std::exp(-in.hdecay * std::max(0.0, r - 1) / rate), 0u, 0u});
             }
         } else if (in.wave == Wave::Triangle) {
             for (int k = 1; k <= 15 && k * top_freq < rate * 0.45; k += 2) {
                 const double sign = ((k - 1) / 2) % 2 == 0 ? 1.0 : -1.0;
-                partials_.push_back({static_cast<double>(k), sign * 8.0 / (kPi * kPi * k * k), 1.0, 0.0});
+                partials_.push_back({static_cast<double>(k), sign * 8.0 / (kPi * kPi * k * k), 1.0, 0u, 0u});
             }
         } else if (in.wave == Wave::Fm) {
             index_ = in.index - in.index_end;
@@ -132,7 +141,8 @@ public:
         const double filter_gain = std::sqrt((1 - s) * (1 - s) + s * s + 2 * s * (1 - s) * std::cos(w));
         loop_gain_ = std::min(0.99999, std::pow(10.0, -3.0 / (in_.ring * freq)) / filter_gain);
         // The excitation: a burst of noise one period long, softened by the same
-        // dullness, with its mean taken out so the string does not start off-centre.
+        // dullness, with its mean taken out so the string does not start off-centre,
+        // and scaled to a peak of 1 so a string's gain means what it does elsewhere.
         const std::size_t len = static_cast<std::size_t>(period_);
         std::vector<double> burst(len);
         double lp = 0, mean = 0;
@@ -142,84 +152,105 @@ public:
             mean += lp;
         }
         mean /= static_cast<double>(len);
-        for (std::size_t i = 0; i < len; ++i) line_[i] = burst[i] - mean;
+        double peak = 0;
+        for (double& b : burst) {
+            b -= mean;
+            peak = std::max(peak, std::fabs(b));
+        }
+        for (std::size_t i = 0; i < len; ++i) line_[i] = peak > 0 ? burst[i] / peak : 0.0;
         write_ = len;
         preload_ = len;
+        whole_ = static_cast<std::size_t>(period_);
+        frac_ = period_ - static_cast<double>(whole_);
     }
 
     double next(double freq) {
-        const double dt = freq / rate_;
+        if (freq != freq_) retune(freq);
+        const double dt = dt_;
         double out = 0;
         switch (in_.wave) {
             case Wave::Sine: out = sine()(phase_); break;
             case Wave::Square: {
-                out = (phase_ < 0.5 ? 1.0 : -1.0) + poly_blep(phase_, dt);
-                double t2 = phase_ + 0.5;
-                if (t2 >= 1) t2 -= 1;
-                out -= poly_blep(t2, dt);
+                const double t = phase_ * kInv32;
+                out = (t < 0.5 ? 1.0 : -1.0) + poly_blep(t, dt);
+                out -= poly_blep(static_cast<std::uint32_t>(phase_ + 0x80000000u) * kInv32, dt);
                 out *= 0.7;
                 break;
             }
-            case Wave::Saw: out = 0.7 * (2 * phase_ - 1 - poly_blep(phase_, dt)); break;
+            case Wave::Saw: {
+                const double t = phase_ * kInv32;
+                out = 0.7 * (2 * t - 1 - poly_blep(t, dt));
+                break;
+            }
             case Wave::Triangle:
             case Wave::Additive:
                 for (Partial& p : partials_) {
+                    if (p.amp == 0) continue;
+                    if (std::fabs(p.amp) < 1e-6) p.amp = 0;  // died away: stop paying for it
                     out += p.amp * sine()(p.phase);
                     p.amp *= p.fall;
-                    p.phase += p.ratio * dt;
-                    if (p.phase >= 1) p.phase -= std::floor(p.phase);
+                    p.phase += p.step;
                 }
                 break;
             case Wave::Fm: {
                 const double index = in_.index_end + index_;
                 index_ *= index_fall_;
-                out = sine()(phase_ + index * sine()(mod_phase_) / kTwoPi);
-                mod_phase_ += in_.ratio * dt;
-                if (mod_phase_ >= 1) mod_phase_ -= std::floor(mod_phase_);
+                // The modulation shifts the carrier's phase by index radians at most.
+                const double shift = index * sine()(mod_phase_) * (4294967296.0 / kTwoPi);
+                out = sine()(phase_ + static_cast<std::uint32_t>(static_cast<std::int64_t>(shift)));
+                mod_phase_ += mod_step_;
                 break;
             }
             case Wave::Pluck: out = pluck(); break;
             case Wave::Noise: out = rng_.uniform(); break;
         }
-        phase_ += dt;
-        if (phase_ >= 1) phase_ -= std::floor(phase_);
+        phase_ += step_;
         return out;
     }
 
 private:
+    static constexpr double kInv32 = 1.0 / 4294967296.0;
     struct Partial {
-        double ratio, amp, fall, phase;
+        double ratio, amp, fall;
+        std::uint32_t phase, step;
     };
 
+    // Phase steps change only with the pitch, which most notes hold.
+    void retune(double freq) {
+        freq_ = freq;
+        dt_ = freq / rate_;
+        step_ = phase_step(dt_);
+        mod_step_ = phase_step(in_.ratio * dt_);
+        for (Partial& p : partials_) p.step = phase_step(p.ratio * dt_);
+    }
+
     double pluck() {
-        const std::size_t n = line_.size();
         if (preload_ > 0) {  // the burst itself sounds first
             --preload_;
-            return line_[(write_ - preload_ - 1 + n) % n];
+            return line_[write_ - preload_ - 1];
         }
         // Read one period back with linear interpolation, average with the sample
         // before it (the loop filter), scale, write.
-        const double back = period_;
-        const auto whole = static_cast<std::size_t>(back);
-        const double frac = back - static_cast<double>(whole);
-        auto at = [&](std::size_t d) { return line_[(write_ + n - d) % n]; };
-        const double a = at(whole) * (1 - frac) + at(whole + 1) * frac;
-        const double b = at(whole + 1) * (1 - frac) + at(whole + 2) * frac;
+        const std::size_t n = line_.size();
+        auto at = [&](std::size_t d) { return line_[write_ >= d ? write_ - d : write_ + n - d]; };
+        const double a = at(whole_) * (1 - frac_) + at(whole_ + 1) * frac_;
+        const double b = at(whole_ + 1) * (1 - frac_) + at(whole_ + 2) * frac_;
         const double y = loop_gain_ * ((1 - in_.damp) * a + in_.damp * b);
-        line_[write_ % n] = y;
-        write_ = (write_ + 1) % n;
+        line_[write_] = y;
+        if (++write_ == n) write_ = 0;
         return y;
     }
 
     const Instrument& in_;
     double rate_;
     Random rng_;
-    double phase_ = 0, mod_phase_ = 0;
+    std::uint32_t phase_ = 0, mod_phase_ = 0, step_ = 0, mod_step_ = 0;
+    double freq_ = -1, dt_ = 0;
     double index_ = 0, index_fall_ = 1;
     std::vector<Partial> partials_;
     std::vector<double> line_;
-    double period_ = 0, loop_gain_ = 0;
-    std::size_t write_ = 0, preload_ = 0;
+    double period_ = 0, loop_gain_ = 0, frac_ = 0;
+    std::size_t write_ = 0, preload_ = 0, whole_ = 0;
 };
 
 // ---- envelope ----
@@ -265,9 +296,11 @@ std::vector<double> render_note(const Score& sc, const Note& note, std::size_t i
     const Instrument& in = sc.instruments[static_cast<std::size_t>(note.instrument)];
     const double rate = sc.rate;
     const double held = note.length * sc.beat_seconds() * in.gate;
+    // Where the note has fallen to -60 dB it is cut, with a short fade so the cut
+    // itself cannot be heard.
     double end = held + kReleaseSpan * in.release;
-    if (in.sustain == 0) end = std::min(end, in.attack + 9.2 * in.decay);  // below -80 dB
-    if (in.wave == Wave::Pluck) end = std::min(end, 1.35 * in.ring);
+    if (in.sustain == 0) end = std::min(end, in.attack + kReleaseSpan * in.decay);
+    if (in.wave == Wave::Pluck) end = std::min(end, in.ring);
     const std::size_t n = std::min(max_len, static_cast<std::size_t>(std::ceil(end * rate)) + 1);
 
     const std::uint64_t seed = (static_cast<std::uint64_t>(sc.seed) << 32) ^ (index * 0x2545F4914F6CDD1Dull);
@@ -294,20 +327,25 @@ std::vector<double> render_note(const Score& sc, const Note& note, std::size_t i
     const double amp = in.gain * note.velocity * osc_gain;
 
     std::vector<double> out(n);
+    double freq = note.freq;  // moving pitches are followed every fourth sample
+    const double inv_rate = 1.0 / rate;
+    // The tremolo starts at full level: its sine starts a quarter cycle in.
+    std::uint32_t vibrato_phase = 0, tremolo_phase = 0x40000000u;
+    const std::uint32_t vibrato_step = phase_step(in.vibrato_rate * inv_rate);
+    const std::uint32_t tremolo_step = phase_step(in.tremolo_rate * inv_rate);
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        double freq = note.freq;
-        if (moving) {
+        const double t = static_cast<double>(i) * inv_rate;
+        if (moving && (i & 3) == 0) {
             double semis = 0;
             if (in.bend != 0) semis += in.bend * std::exp(-t / in.bend_time);
             if (in.vibrato > 0) {
                 const double fade = in.vibrato_delay > 0 ? std::min(1.0, t / in.vibrato_delay) : 1.0;
-                semis += in.vibrato * fade * sine()(in.vibrato_rate * t);
+                semis += in.vibrato * fade * sine()(vibrato_phase);
             }
             double f = note.freq * std::exp2(semis / 12.0);
             if (glide != 0) f *= std::exp(glide * std::min(1.0, held > 0 ? t / held : 1.0));
             freq = f;
-            if (in.wave == Wave::Noise && (i & 7) == 0) tone_filter.set(freq, in.q, rate);
+            if (in.wave == Wave::Noise) tone_filter.set(freq, in.q, rate);
         }
         double x = osc[0]->next(freq);
         if (osc.size() > 1) x += osc[1]->next(freq * detune);
@@ -316,9 +354,13 @@ std::vector<double> render_note(const Score& sc, const Note& note, std::size_t i
         if (in.lp > 0) x = low.step(x, FilterKind::Low);
         if (in.hp > 0) x = high.step(x, FilterKind::High);
         if (in.drive > 0) x = std::tanh(in.drive * x) / drive_norm;
-        if (in.tremolo > 0) x *= 1 - in.tremolo * (0.5 - 0.5 * sine()(in.tremolo_rate * t + 0.25));
+        if (in.tremolo > 0) x *= 1 - in.tremolo * (0.5 - 0.5 * sine()(tremolo_phase));
+        vibrato_phase += vibrato_step;
+        tremolo_phase += tremolo_step;
         out[i] = x * env.next() * amp;
     }
+    const std::size_t fade = std::min(n, static_cast<std::size_t>(rate * 0.005));
+    for (std::size_t i = 0; i < fade; ++i) out[n - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
     return out;
 }
 
@@ -346,7 +388,7 @@ std::vector<double> echo(const Score& sc, const std::vector<double>& send) {
         const double out = line[pos];
         lp += a * (out - lp);  // each repeat a little duller than the one before
         line[pos] = x + sc.echo_feedback * lp;
-        pos = (pos + 1) % delay;
+        if (++pos == delay) pos = 0;
         return out;
     });
 }
@@ -380,17 +422,50 @@ std::vector<double> reverb(const Score& sc, const std::vector<double>& send) {
             const double y = c.buf[c.pos];
             c.store = y * (1 - damp) + c.store * damp;
             c.buf[c.pos] = in + c.store * feedback;
-            c.pos = (c.pos + 1) % c.buf.size();
+            if (++c.pos == c.buf.size()) c.pos = 0;
             sum += y;
         }
         for (Pass& p : passes) {
             const double b = p.buf[p.pos];
             p.buf[p.pos] = sum + b * 0.5;
-            p.pos = (p.pos + 1) % p.buf.size();
+            if (++p.pos == p.buf.size()) p.pos = 0;
             sum = b - sum;
         }
         return sum;
     });
+}
+
+// A limiter that sees the whole sound at once: every sample's gain is at most what
+// keeps it under the threshold; the gain recovers over `release` going forward and
+// eases in over `attack` ahead of each peak going backward, so the loudest peaks are
+// held down without a hard edge. A loop's passes run twice round the circle.
+void limit(std::vector<double>& mix, double limit_db, bool loop, double rate) {
+    const std::size_t n = mix.size();
+    double peak = 0;
+    for (double v : mix) peak = std::max(peak, std::fabs(v));
+    const double threshold = peak * std::pow(10.0, -limit_db / 20.0);
+    if (n == 0 || threshold <= 0) return;
+    std::vector<double> gain(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double a = std::fabs(mix[i]);
+        gain[i] = a > threshold ? threshold / a : 1.0;
+    }
+    const double release = 1 - std::exp(-1.0 / (0.08 * rate));
+    const double attack = 1 - std::exp(-1.0 / (0.0015 * rate));
+    const std::size_t laps = loop ? 2 : 1;
+    double g = 1;
+    for (std::size_t k = 0; k < laps * n; ++k) {
+        const std::size_t i = k % n;
+        g = std::min(gain[i], g + (1 - g) * release);
+        gain[i] = g;
+    }
+    g = 1;
+    for (std::size_t k = 0; k < laps * n; ++k) {
+        const std::size_t i = n - 1 - k % n;
+        g = std::min(gain[i], g + (1 - g) * attack);
+        gain[i] = g;
+    }
+    for (std::size_t i = 0; i < n; ++i) mix[i] *= gain[i];
 }
 
 }  // namespace
@@ -401,20 +476,44 @@ std::vector<float> render(const Score& sc) {
     std::vector<double> dry(total, 0.0), echo_send(total, 0.0), reverb_send(total, 0.0);
     bool any_echo = false, any_reverb = false;
 
-    for (std::size_t k = 0; k < sc.notes.size(); ++k) {
-        const Note& note = sc.notes[k];
-        const Instrument& in = sc.instruments[static_cast<std::size_t>(note.instrument)];
-        const auto start = static_cast<std::size_t>(std::lround(note.start * sc.beat_seconds() * sc.rate));
-        // A loop's note may ring for at most one period; a one-shot's is cut at its end.
-        const std::size_t room = loop ? total : total - std::min(total, start);
-        const std::vector<double> v = render_note(sc, note, k, room);
-        any_echo = any_echo || in.echo > 0;
-        any_reverb = any_reverb || in.reverb > 0;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const std::size_t at = loop ? (start + i) % total : start + i;
-            dry[at] += v[i];
-            echo_send[at] += v[i] * in.echo;
-            reverb_send[at] += v[i] * in.reverb;
+    auto start_of = [&](const Note& note) {
+        return static_cast<std::size_t>(std::lround(note.start * sc.beat_seconds() * sc.rate));
+    };
+    // Notes are made in parallel a batch at a time and mixed in score order, so the
+    // result does not depend on the number of threads, and memory stays bounded.
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    constexpr std::size_t kBatch = 64;
+    std::vector<std::vector<double>> made(kBatch);
+    for (std::size_t first = 0; first < sc.notes.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, sc.notes.size() - first);
+        std::atomic<std::size_t> next{0};
+        auto work = [&]() {
+            for (std::size_t j; (j = next.fetch_add(1)) < count;) {
+                const Note& note = sc.notes[first + j];
+                // A loop's note rings for at most one period; a one-shot's stops at its end.
+                const std::size_t room = loop ? total : total - std::min(total, start_of(note));
+                made[j] = render_note(sc, note, first + j, room);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (std::size_t t = 1; t < std::min(threads, count); ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+        for (std::size_t j = 0; j < count; ++j) {
+            const Note& note = sc.notes[first + j];
+            const Instrument& in = sc.instruments[static_cast<std::size_t>(note.instrument)];
+            any_echo = any_echo || in.echo > 0;
+            any_reverb = any_reverb || in.reverb > 0;
+            const std::size_t start = start_of(note);
+            const std::vector<double>& v = made[j];
+            std::size_t at = start % total;
+            for (double x : v) {
+                dry[at] += x;
+                echo_send[at] += x * in.echo;
+                reverb_send[at] += x * in.reverb;
+                if (++at == total) at = 0;  // a one-shot's notes never reach its end
+            }
+            made[j] = {};
         }
     }
 
@@ -441,6 +540,8 @@ std::vector<float> render(const Score& sc) {
         y1 = y;
         return y;
     });
+
+    if (sc.limit_db > 0) limit(mix, sc.limit_db, loop, sc.rate);
 
     if (!loop) {
         // A one-shot ends in silence even if a tail is still ringing: 4 ms to zero.

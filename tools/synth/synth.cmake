@@ -1,6 +1,7 @@
 # The synthesiser that turns the recipes under assets/audio/ into WAV files at build
 # time. It is built optimised whatever the build type, so that making every effect
 # and music loop stays a matter of seconds even in a Debug tree.
+find_package(Threads REQUIRED)
 set(ZANDOO_SYNTH_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_executable(zandoo_synth
   ${ZANDOO_SYNTH_DIR}/main.cpp
@@ -12,3 +13,4 @@ target_include_directories(zandoo_synth PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_features(zandoo_synth PRIVATE cxx_std_20)
 target_compile_options(zandoo_synth PRIVATE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror -O2)
+target_link_libraries(zandoo_synth PRIVATE Threads::Threads)

@@ -1,0 +1,164 @@
+#include "game/menus/o_main_coin.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/fields.h"
+#include "engine/core/world.h"
+#include "engine/gfx/canvas.h"
+#include "game/shared/global.h"
+#include "game/shared/layout.h"
+#include "game/startup/o_text.h"
+
+namespace game {
+namespace {
+
+std::string whole(double v) { return std::to_string(std::llround(v)); }
+
+bool multiple_of_ten(double score) { return std::llround(score) % 10 == 0; }
+
+// Moves a stepped value down by `by`, stopping at `bound` (the step that lands
+// within rounding of the bound is the last one).
+void step_down(double& v, double by, double bound) {
+    v -= by;
+    if (v <= bound + kEpsilon) v = bound;
+}
+
+void step_up(double& v, double by, double bound) {
+    v += by;
+    if (v >= bound - kEpsilon) v = bound;
+}
+
+}  // namespace
+
+bool is_title_scene(const std::string& scene) { return scene == "r_select" || scene == "r_select_iphone"; }
+
+void o_main_coin::on_create() {
+    persistent = true;
+    set_sprite("s_main_coin");
+    image_speed = 0;
+    image_index = 0;
+    depth = kDepth;
+    start_x = x;
+    length = 0;
+    pos = kStripWidth;
+    alpha = 0;
+    unavailable = 0;
+    scale = 1;
+    coin_scale = 1;
+    score_alpha = 1;
+    // Made during the logo, which it must not cover: the fade into the title
+    // shows it.
+    image_alpha = 0;
+}
+
+void o_main_coin::unfold() {
+    if (length >= kStripWidth - kEpsilon) return;
+    step_up(length, kUnfold, kStripWidth);
+    pos = kStripWidth - length;
+}
+
+void o_main_coin::on_step() {
+    if (is_title_scene(world().scene_name())) {
+        unfold();
+        return;
+    }
+    run_step();
+}
+
+void o_main_coin::run_step() {
+    engine::World& w = world();
+    if (x < start_x - kEpsilon) {
+        const double half = (sprite ? sprite->width : 0) / 2.0;
+        step_up(x, (start_x + half) / kEntranceFrames, start_x);
+    }
+    if (near(x, start_x)) unfold();
+
+    if (scale > 1) {
+        const double top = multiple_of_ten(state(w).score) ? kTenthPulse : kPointPulse;
+        step_down(scale, (top - 1) / kPulseFrames, 1);
+    }
+    if (coin_scale > 1) step_down(coin_scale, (kCoinPulse - 1) / kPulseFrames, 1);
+
+    // The game-over panel is looked up by name: the display needs nothing of
+    // the panel but whether one is up.
+    const bool panel = w.find_by_name("o_gameover") != nullptr;
+    if (score_alpha < 1 && !w.exists<o_text>() && !panel) step_up(score_alpha, kScoreFade, 1);
+    else if (panel && score_alpha > 0) step_down(score_alpha, kScoreFade, 0);
+}
+
+void o_main_coin::on_timer(int i) {
+    if (i == 0) unavailable = 0;
+}
+
+void o_main_coin::on_draw(engine::Canvas& c) {
+    if (image_alpha <= 0 || !sprite) return;
+    engine::World& w = world();
+    if (length > 0) {
+        c.draw_sprite_part_ext(w.sprite("s_main_bank"), 0, pos, 0, length, kStripHeight, x, y - kStripHeight / 2, 1,
+                               1, engine::kWhite, image_alpha);
+    }
+    c.draw_sprite_ext(*sprite, 0, x, y, 1, 1, 0, engine::kWhite, image_alpha);
+
+    const engine::FontInfo& font = w.font("f_main");
+    if (length >= kStripWidth - kEpsilon) {
+        const double s = coin_scale - 0.2;
+        c.set_font(font);
+        c.set_halign(engine::HAlign::Left);
+        c.set_valign(engine::VAlign::Middle);
+        c.set_alpha(alpha);
+        c.set_color(unavailable == 1 ? kRefused : engine::kBlack);
+        c.draw_text_ext(x + kCountDx, y + kCountDy, whole(global(w).coins), s, s, 0);
+    }
+
+    if (!is_title_scene(w.scene_name()) && score_alpha > 0) {
+        const double s = kScoreLetters * scale;
+        const double cx = w.scene_width() / 2.0;
+        const std::string score = whole(state(w).score);
+        c.set_font(font);
+        c.set_halign(engine::HAlign::Center);
+        c.set_valign(engine::VAlign::Middle);
+        c.set_alpha(score_alpha);
+        c.set_color(kScoreShadow);
+        c.draw_text_ext(cx, y + kShadowDrop, score, s, s, 0);
+        c.set_color(scale > 1 ? kScorePulsing : engine::kWhite);
+        c.draw_text_ext(cx, y, score, s, s, 0);
+    }
+    c.set_alpha(1);
+}
+
+void o_main_coin::fold() {
+    image_alpha = 1;
+    pos = kStripWidth;
+    length = 0;
+}
+
+void o_main_coin::reveal_for_run() {
+    fold();
+    x = -(sprite ? sprite->width : 0) / 2.0;
+}
+
+void o_main_coin::refuse() {
+    unavailable = 1;
+    timers.arm(0, kRedFrames);
+}
+
+void o_main_coin::pulse_score(double new_score) { scale = multiple_of_ten(new_score) ? kTenthPulse : kPointPulse; }
+
+void o_main_coin::fields(engine::Fields& f) const {
+    f.num("length", length);
+    f.num("pos", pos);
+    f.num("alpha", alpha);
+    f.num("start_x", start_x);
+    f.num("unavailable", unavailable);
+    f.num("scale", scale);
+    f.num("coin_scale", coin_scale);
+    f.num("score_alpha", score_alpha);
+}
+
+o_main_coin& create_main_coin(engine::World& w) {
+    if (auto* existing = w.find<o_main_coin>()) return *existing;
+    return w.create<o_main_coin>(o_main_coin::kRestX, o_main_coin::kRestY);
+}
+
+}  // namespace game

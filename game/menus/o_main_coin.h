@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+
+#include "engine/core/entity.h"
+
+namespace game {
+
+// The bank display: the coin icon with the strip that slides out from under it
+// and the bank's count on it, on the title and during runs; during runs also the
+// score, large, at the top centre. One entity for the whole process: it is made
+// once before the first title scene and survives every scene change. Other
+// entities drive it only through its fields.
+class o_main_coin : public engine::Entity {
+    ZN_ENTITY(o_main_coin, engine::Entity)
+public:
+    double length = 0;   // how much of the strip shows, 0 to 162
+    double pos = kStripWidth;  // left edge of the part shown inside s_main_bank: 162 - length
+    double alpha = 0;    // opacity of the count
+    double start_x = 0;  // resting x, taken at creation
+    int unavailable = 0;  // 1 while the count is red after a refused unlock
+    double scale = 1;       // score pulse
+    double coin_scale = 1;  // count pulse
+    double score_alpha = 1;
+
+    static constexpr double kStripWidth = 162;
+    static constexpr double kStripHeight = 56;
+    static constexpr double kUnfold = kStripWidth / 30;  // 5.4 a frame
+    static constexpr int kEntranceFrames = 15;
+    static constexpr int kPulseFrames = 15;
+    static constexpr double kTenthPulse = 1.4;
+    static constexpr double kPointPulse = 1.2;
+    static constexpr double kCoinPulse = 1.1;
+    static constexpr double kScoreFade = 1.0 / 15;
+    static constexpr int kRedFrames = 10;
+    static constexpr double kCountDx = 60, kCountDy = -2;
+    static constexpr double kShadowDrop = 5;
+    static constexpr double kScoreLetters = 3;
+    static constexpr engine::Rgb kScoreShadow{69, 122, 167};
+    static constexpr engine::Rgb kScorePulsing{252, 255, 150};
+    static constexpr engine::Rgb kRefused{255, 0, 0};
+
+    // The resting place, top left of the scene in both layouts: the display is
+    // corner furniture, and the wide scene shows its whole width, so it stays in
+    // the corner rather than moving with the content placed for 1024 px. Its y
+    // leaves room above for the run's score, drawn three times larger on the
+    // same line.
+    static constexpr double kRestX = 64;
+    static constexpr double kRestY = 60;
+    // In front of everything a scene draws in its world pass.
+    static constexpr int kDepth = -100000;
+
+    void on_create() override;
+    void on_step() override;
+    void on_timer(int i) override;
+    void on_draw(engine::Canvas& c) override;
+    void fields(engine::Fields& f) const override;
+
+    // Shown with the strip folded, to unfold again where it stands (the "main" fade).
+    void fold();
+    // Shown with the strip folded, just left of the scene, to slide in and
+    // unfold as the world scene starts (the end of the loading scene).
+    void reveal_for_run();
+    // A refused unlock: the count turns red for ten frames, counted again on each refusal.
+    void refuse();
+    // A point scored: a stronger pulse on every tenth.
+    void pulse_score(double new_score);
+    // A coin collected.
+    void pulse_count() { coin_scale = kCoinPulse; }
+
+private:
+    void unfold();
+    void run_step();
+};
+
+// The one bank display, made once and kept for the whole process.
+o_main_coin& create_main_coin(engine::World& w);
+
+bool is_title_scene(const std::string& scene);
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+class o_characters;
+class o_controller;
+
+// The built-in player. It has only the touches a player has: each frame it may
+// press, move and release, in display pixels. It plays by looking ahead: it
+// knows how the creature moves under each touch and where every obstacle will
+// be, and searches the touches of the next frames for a path that keeps the
+// creature's outline clear of every obstacle by a margin, taking off, flapping
+// through the gaps and swiping down to slide under low obstacles. It searches
+// again every frame, trying its last plan first, so a plan only changes when a
+// new obstacle calls for it.
+class Autoplay {
+public:
+    // Appends this frame's touches; called before the frame's step.
+    void play(engine::World& w, std::vector<engine::InputEvent>& out);
+
+    struct Stats {
+        std::uint64_t frames = 0;        // frames played with a live creature
+        std::uint64_t mispredicted = 0;  // frames whose creature the model got wrong
+        std::uint64_t unsafe = 0;        // frames without a plan clear to the horizon
+        std::uint64_t nodes = 0;         // search nodes, in all
+        std::uint64_t max_nodes = 0;     // search nodes of the costliest frame
+    };
+    const Stats& stats() const { return stats_; }
+
+    // How far ahead the player looks, in frames, and how much room it keeps.
+    static constexpr int kHorizon = 100;
+    static constexpr double kMargin = 4;
+    // Search nodes one frame may spend before it settles for the best plan found.
+    static constexpr int kNodeBudget = 2000;
+    // Where the touches go, in scene pixels; a slide is a swipe down by kSwipeLength.
+    static constexpr double kTouchX = 0.5;  // of the scene's width
+    static constexpr double kTouchY = 300;
+    static constexpr double kSwipeLength = 100;
+
+    enum class Pose : std::uint8_t { Run, Fly, Slide, Other };
+    enum class Act : std::uint8_t { None, Tap, Slide };
+
+    // The creature as the model follows it: what decides its next frames.
+    struct Body {
+        double y = 0, vspeed = 0, angle = 0;
+        Pose pose = Pose::Other;
+        int flap = -1;   // frames left on the flap timer, -1 off
+        int slide = -1;  // frames left on the slide timer, -1 off
+    };
+
+private:
+    struct Obstacle {
+        engine::Entity::Box box;  // now
+        double hspeed;
+        bool from_above;  // hangs from the top, as opposed to standing up from below
+    };
+    // Obstacles that overlap in x form one gate: the creature passes between
+    // what comes from above and what stands below.
+    struct Gate {
+        double left, right, hspeed;
+        double floor;  // the highest top of what stands below; none: +infinity
+        int in = 0, out = -1;  // the frames the creature is beside it
+    };
+    struct Step {
+        int frame;  // from now
+        Act act;
+    };
+
+    bool read_world(engine::World& w, const o_characters& who, const o_controller& c);
+    void read_gates(const engine::Entity::Box& me);
+    Body body_of(const o_characters& who, const o_controller& c) const;
+    // One frame of the creature with the touch of that frame; false if it hits.
+    bool advance(Body& b, int frame, Act act) const;
+    bool clear(const Body& b, int frame) const;
+    bool search(const Body& b, int frame);
+    std::uint64_t key(const Body& b, int frame) const;
+    void plan(const Body& now, std::int64_t at);
+    void emit(engine::World& w, engine::InputEvent::Kind kind, double scene_y, std::vector<engine::InputEvent>& out);
+
+    // --- what the current frame's search knows ---
+    const engine::SpriteInfo* run_ = nullptr;
+    const engine::SpriteInfo* fly_ = nullptr;
+    const engine::SpriteInfo* slide_ = nullptr;
+    double x_ = 0, xscale_ = 1, yscale_ = 1;
+    double ground_ = 0, tilt_ = 0, lift_ = 0, gravity_ = 0, fly_height_ = 0;
+    bool land_ = true;
+    double margin_ = kMargin;
+    std::vector<double> flash_;  // the controller's flash as each frame's touches find it
+    std::vector<Obstacle> obstacles_;
+    std::vector<Gate> gates_;
+    // Per frame, the lowest the creature's outline should reach on its way to
+    // the next gate: what the search tries first.
+    std::vector<double> target_;
+    mutable double last_bottom_ = 0;
+    mutable engine::Entity probe_;
+
+    // --- the search ---
+    std::vector<Step> path_, best_path_;
+    int best_reach_ = -1;
+    int nodes_ = 0;
+    std::unordered_set<std::uint64_t> dead_ends_;
+    const std::vector<Step>* hint_ = nullptr;
+
+    // --- across frames ---
+    std::uint64_t creature_ = 0;  // the creature played, by id
+    std::vector<Step> plan_;      // frames counted from plan_at_
+    std::int64_t plan_at_ = 0;
+    int gesture_ = 0;  // frames of a slide swipe still to come
+    bool predicted_ = false;
+    Body prediction_;
+    Stats stats_;
+};
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#pragma once
+#include <span>
+
+#include "engine/core/entity.h"
+
+namespace game {
+
+class o_controller;
+
+// The creature the player steers: runs on the ground line, takes off on a
+// release, flaps on a press, slides after a downward swipe, dies on touching an
+// obstacle and, after a revive, blinks unhurt for 90 frames. It also draws the
+// world's ground strip, so that it can put itself in front of it or behind it.
+class o_characters : public engine::Entity {
+    ZN_ENTITY(o_characters, engine::Entity)
+public:
+    double previous_y = 0;  // the touch's y when it went down; 0: not tracking
+    double current_y = 0;   // its latest y while held
+    int dead = 0;
+    int stop = 0;  // the hit fall has come to rest on an obstacle
+    int shake = 0;
+    double start_y = 0;
+    int revive = 0;  // set by the revive; taken in the next frame
+    int can_die = 1;
+    int steps = 0;  // frames counted while invulnerable
+    int show = 1;   // 1 visible, -1 hidden
+    int fish_slide = 0;  // diving between the sea scenes
+
+    enum Timer { kFlapEnd = 0, kSlideEnd = 1, kGameOver = 2, kShakeEnd = 3 };
+
+    static constexpr double kX = 216;
+    static constexpr double kAnimationSpeed = 0.25;
+    static constexpr double kFlapSpeed = -15;
+    static constexpr double kRise = 1;
+    static constexpr int kFlapFrames = 15;
+    static constexpr double kFallStart = 3.4;
+    static constexpr int kSlideFrames = 65;
+    static constexpr double kSwipe = 64;
+    static constexpr double kTopMargin = 22.5;
+    static constexpr double kFallTilt = 0.1;
+    static constexpr double kFallTiltLimit = -14;
+    static constexpr double kLandMargin = 4;
+    static constexpr double kObstacleNear = 2;
+    static constexpr double kFallBeside = 3;
+    static constexpr double kFall = 9;
+    static constexpr double kRestProbe = 500;
+    static constexpr int kGameOverFrames = 30;
+    static constexpr int kShakeFrames = 12;
+    static constexpr int kShakeRange = 10;
+    static constexpr int kBlinkFrames = 5;
+    static constexpr int kInvulnerableFrames = 90;
+    static constexpr double kDiveTurn = 5;
+    static constexpr double kDiveTilt = 60;
+    static constexpr int kDepth = 0;
+
+    // The hit sprite by the creature's own type.
+    virtual const char* own_hit_sprite() const = 0;
+
+    void on_create() override;
+    void on_step() override;
+    void on_timer(int i) override;
+    void on_press_anywhere(const engine::Touch& t) override;
+    void on_release_anywhere(const engine::Touch& t) override;
+    void on_animation_end() override;
+    std::span<const engine::TypeInfo* const> touches() const override;
+    void on_touching(engine::Entity& other) override;
+    void on_draw(engine::Canvas& c) override;
+    void fields(engine::Fields& f) const override;
+
+protected:
+    // The fish moves forward a little before it shows its hit sprite.
+    virtual void before_hit_sprite() {}
+
+private:
+    o_controller* controller() const;
+    bool step_shake();
+    void step_revive_or_blink(o_controller& c);
+    bool step_hit_fall(o_controller& c);  // true: the hit fall took the frame
+    void step_landing(const o_controller& c);
+    void step_vertical(const o_controller& c);
+    void step_swipe(const o_controller& c, bool pressed);
+    void hit();
+    void draw_ground_strip(engine::Canvas& c, const o_controller& ctrl) const;
+
+    bool pressed_this_frame_ = false;
+};
+
+class o_penguin : public o_characters {
+    ZN_ENTITY(o_penguin, o_characters)
+public:
+    const char* own_hit_sprite() const override { return "s_penguin_hit"; }
+};
+
+class o_ostrich : public o_characters {
+    ZN_ENTITY(o_ostrich, o_characters)
+public:
+    const char* own_hit_sprite() const override { return "s_ostrich_hit"; }
+};
+
+class o_kiwi : public o_characters {
+    ZN_ENTITY(o_kiwi, o_characters)
+public:
+    const char* own_hit_sprite() const override { return "s_kiwi_hit"; }
+};
+
+class o_fish : public o_characters {
+    ZN_ENTITY(o_fish, o_characters)
+public:
+    static constexpr double kHitForwardLess = 10;
+    const char* own_hit_sprite() const override { return "s_fish_hit"; }
+
+protected:
+    void before_hit_sprite() override;
+};
+
+// Take-off: the fly sprite, the flap sound, a lift off the ground and an upward flap.
+void sc_character_fly(o_characters& who);
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include "game/run/o_controller.h"
+
+#include <array>
+
+#include "engine/core/fields.h"
+#include "engine/core/world.h"
+#include "engine/gfx/canvas.h"
+#include "game/endrun/o_transition_out.h"
+#include "game/run/o_bck.h"
+#include "game/run/o_characters.h"
+#include "game/run/o_coins.h"
+#include "game/run/sc_spawn.h"
+#include "game/shared/global.h"
+#include "game/shared/layout.h"
+#include "game/startup/o_text.h"
+#include "game/startup/sc_sound.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Rgb kGreetColor{59, 255, 0};
+constexpr engine::Rgb kGreetShadow{22, 92, 0};
+
+}  // namespace
+
+bool o_controller::flashing() const { return alpha > kEpsilon; }
+bool o_controller::flash_above_half() const { return alpha > 0.5 + kEpsilon; }
+
+void o_controller::on_create() {
+    engine::World& w = world();
+    hspeed = kWorldSpeed;
+    depth = kDepth;
+    image_speed = 0;
+    row = world_row(w.scene_name());
+    if (row) kind = row->kind;
+
+    if (w.exists<o_transition_out>()) {
+        // A retry: the transition's black fade covers the start instead.
+        alpha = 0;
+    } else {
+        alpha = 1;
+        if (global(w).tutorial == 1) {
+            const std::array<const char*, 4> words{"Go!", physics(kind).greeting_move, "Get em!", "Start!"};
+            sc_text(w, words[static_cast<std::size_t>(w.random().irange(0, 3))], kGreetColor, kGreetShadow);
+            sc_sound(w, kSoundSignal, 0);
+        }
+    }
+
+    bck_x = bck_x2 = bck_x3 = 0;
+    can_spawn_slide = 1;
+    coin_alpha = kGlowHigh;
+    fade = 1;
+    coins = 0;
+    can_spawn_coins = -1;
+    revive_cost = kFirstReviveCost;
+    revive_image = nullptr;
+    w.random().seed_from_clock();
+    spawned_indicator = 0;
+
+    take_row();
+    if (row) sc_spawn_initial(*this);
+}
+
+void o_controller::take_row() {
+    if (!row) return;
+    engine::World& w = world();
+    object = &row->object();
+    sprite = &w.sprite(row->object_sprite);
+    background = &w.sprite(row->background);
+    background2 = &w.sprite(row->background2);
+    background3 = &w.sprite(row->background3);
+    char_run = &w.sprite(row->char_run);
+    char_slide = &w.sprite(row->char_slide);
+    char_fly = &w.sprite(row->char_fly);
+    char_hit = &w.sprite(row->char_hit);
+    bck_y = row->bck_y;
+    bck_y2 = row->bck_y2;
+    bck_y3 = row->bck_y3;
+    max_y = row->max_y;
+    angle = row->angle;
+}
+
+void o_controller::on_step() {
+    if (alpha > kEpsilon) {
+        alpha -= kFlashFade;
+        if (alpha <= kEpsilon) alpha = 0;
+    }
+
+    coin_alpha -= kGlowStep * fade;
+    if (coin_alpha <= kGlowLow + kEpsilon) {
+        coin_alpha = kGlowLow;
+        fade = -fade;
+    } else if (coin_alpha >= kGlowHigh - kEpsilon) {
+        coin_alpha = kGlowHigh;
+        fade = -fade;
+    }
+
+    const o_characters* who = world().find<o_characters>();
+    if (who && who->dead == 0) scroll();
+}
+
+void o_controller::scroll() {
+    auto wrap = [](double& offset, double by, const engine::SpriteInfo* image) {
+        offset -= by;
+        if (image && offset <= -image->width + kEpsilon) offset += image->width;
+    };
+    wrap(bck_x, kGroundScroll, background);
+    wrap(bck_x2, kMiddleScroll, background2);
+    wrap(bck_x3, kFarScroll, background3);
+}
+
+void o_controller::on_draw(engine::Canvas& c) {
+    if (alpha > kEpsilon) {
+        // Over the whole picture shown, so that a shaking view shows no edge
+        // left unflashed.
+        const engine::View& v = world().view();
+        c.set_blend(engine::Blend::Normal);
+        c.set_alpha(alpha);
+        c.set_color(engine::kWhite);
+        c.fill_rect(v.x, v.y, v.x + v.w, v.y + v.h);
+        c.set_alpha(1);
+    }
+    draw_glow(c);
+}
+
+void o_controller::draw_glow(engine::Canvas& c) const {
+    engine::World& w = world();
+    if (coin_alpha <= kEpsilon || !w.exists<o_coins>()) return;
+    const engine::SpriteInfo& coin = w.sprite("s_coin");
+    const double right = w.scene_width();
+    c.set_blend(engine::Blend::Add);
+    for (const o_coins* k : w.all<o_coins>()) {
+        if (k->x > right || !k->grown()) continue;
+        c.draw_sprite_ext(coin, 0, k->x, k->y, 1, 1, 0, engine::kWhite, coin_alpha);
+    }
+    c.set_blend(engine::Blend::Normal);
+}
+
+void o_controller::on_back() {
+    engine::World& w = world();
+    if (w.exists<o_transition_out>()) return;
+    sc_sound(w, kSoundClick, 0);
+    create_transition(w, "main");
+}
+
+void o_controller::fields(engine::Fields& f) const {
+    f.type("object", object);
+    f.sprite("background", background);
+    f.sprite("background2", background2);
+    f.sprite("background3", background3);
+    f.sprite("char_run", char_run);
+    f.sprite("char_slide", char_slide);
+    f.sprite("char_fly", char_fly);
+    f.sprite("char_hit", char_hit);
+    f.num("bck_y", bck_y);
+    f.num("bck_y2", bck_y2);
+    f.num("bck_y3", bck_y3);
+    f.num("max_y", max_y);
+    f.num("angle", angle);
+    f.num("bck_x", bck_x);
+    f.num("bck_x2", bck_x2);
+    f.num("bck_x3", bck_x3);
+    f.num("alpha", alpha);
+    f.num("coin_alpha", coin_alpha);
+    f.num("fade", fade);
+    f.num("coins", coins);
+    f.num("revive_cost", revive_cost);
+    f.sprite("revive_image", revive_image);
+    f.num("can_spawn_slide", can_spawn_slide);
+    f.num("can_spawn_coins", can_spawn_coins);
+    f.num("spawned_indicator", spawned_indicator);
+}
+
+}  // namespace game

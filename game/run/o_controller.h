@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/core/entity.h"
+#include "game/run/world_table.h"
+
+namespace game {
+
+// The run controller of a world scene: the scene's row of the world table, the
+// world speed (its own horizontal velocity, which obstacles, coins and markers
+// copy), the values of the current run, the scrolling of the three layers, the
+// white flash that opens a run and the glow over the coins.
+//
+// Its sprite is the world's obstacle sprite: never drawn, its width sizes the
+// obstacle placement.
+class o_controller : public engine::Entity {
+    ZN_ENTITY(o_controller, engine::Entity)
+public:
+    const engine::TypeInfo* object = nullptr;  // the world's obstacle type
+    const engine::SpriteInfo* background = nullptr;   // ground strip
+    const engine::SpriteInfo* background2 = nullptr;  // middle layer
+    const engine::SpriteInfo* background3 = nullptr;  // far layer
+    const engine::SpriteInfo* char_run = nullptr;
+    const engine::SpriteInfo* char_slide = nullptr;
+    const engine::SpriteInfo* char_fly = nullptr;
+    const engine::SpriteInfo* char_hit = nullptr;
+    double bck_y = 0, bck_y2 = 0, bck_y3 = 0;
+    double max_y = 0;  // the ground line
+    double angle = 0;  // tilt limit
+    // Scroll offsets, always in (-image width, 0].
+    double bck_x = 0, bck_x2 = 0, bck_x3 = 0;
+    double alpha = 0;          // the white flash
+    double coin_alpha = 0.26;  // the coin glow
+    int fade = 1;              // the glow's direction: 1 falling, -1 rising
+    double coins = 0;          // coins picked up in this run
+    double revive_cost = 100;
+    const engine::SpriteInfo* revive_image = nullptr;
+    int can_spawn_slide = 1;
+    int can_spawn_coins = -1;
+    int spawned_indicator = 0;
+
+    // This scene's row and physics; null row outside the world scenes.
+    const WorldRow* row = nullptr;
+    SceneKind kind = SceneKind::Land;
+
+    static constexpr double kWorldSpeed = -5;
+    static constexpr double kFlashFade = 0.05;
+    static constexpr double kGlowStep = 0.02;
+    static constexpr double kGlowLow = -0.1;
+    static constexpr double kGlowHigh = 0.26;
+    static constexpr double kFirstReviveCost = 100;
+    // In front of the run's entities, so that the glow lies over the coins and
+    // the flash over the world. The revive brings it further forward.
+    static constexpr int kDepth = -100;
+    static constexpr int kReviveDepth = -1000;
+
+    // The flash, read by the creature's touch handlers and its hit fall.
+    bool flashing() const;            // above 0
+    bool flash_above_half() const;    // above 0.5
+
+    void on_create() override;
+    void on_step() override;
+    void on_draw(engine::Canvas& c) override;
+    void on_back() override;
+    void fields(engine::Fields& f) const override;
+
+private:
+    void take_row();
+    void scroll();
+    void draw_glow(engine::Canvas& c) const;
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/run/o_objects.h"
+
+#include <cmath>
+
+#include "engine/core/fields.h"
+#include "engine/core/world.h"
+#include "game/menus/o_main_coin.h"
+#include "game/run/o_characters.h"
+#include "game/run/o_controller.h"
+#include "game/run/o_slide_indicator.h"
+#include "game/run/sc_spawn.h"
+#include "game/shared/global.h"
+#include "game/shared/layout.h"
+#include "game/startup/sc_sound.h"
+
+namespace game {
+
+bool o_objects::hanging() const { return near(image_angle, kHanging); }
+
+double o_objects::body_width() const { return sprite ? sprite->width : 0; }
+
+void o_objects::on_create() {
+    set_sprite(own_sprite());
+    depth = kDepth;
+    const o_controller* c = world().find<o_controller>();
+    hspeed = c ? c->hspeed : o_controller::kWorldSpeed;
+    top = indicator = spawn = 0;
+}
+
+void o_objects::on_step() {
+    engine::World& w = world();
+    const o_controller* c = w.find<o_controller>();
+    const o_characters* who = w.find<o_characters>();
+    const double W = body_width();
+    const double threshold = physics(c ? c->kind : SceneKind::Land).marker_threshold;
+
+    if (top == 1 && indicator == 0 && who && x > who->x && x - W <= threshold) put_out_marker();
+    if (hanging() && spawn == 0 && x - W <= kScoreX) score();
+    if (x < -W) remove();
+}
+
+void o_objects::put_out_marker() {
+    engine::World& w = world();
+    indicator = 1;
+    const engine::SpriteInfo& arrow = w.sprite("s_slide_indicator");
+    auto& marker = w.create<o_slide_indicator>(x - kMarkerBack - arrow.width - kMarkerGap, y);
+    const o_controller* c = w.find<o_controller>();
+    if (c && physics(c->kind).marker_mid_height) {
+        marker.y = w.scene_height() / 2.0;
+        marker.start_y = marker.y;
+    }
+}
+
+void o_objects::score() {
+    engine::World& w = world();
+    double& points = state(w).score;
+    points += 1;
+    sc_sound(w, kSoundPoint, 0);
+    spawn = 1;
+    if (auto* c = w.find<o_controller>()) sc_spawn(*c);
+    if (auto* bank = w.find<o_main_coin>())
+        bank->scale = std::fmod(points, 10) == 0 ? o_main_coin::kTenthPulse : o_main_coin::kPointPulse;
+}
+
+void o_objects::on_draw(engine::Canvas& c) {
+    // Nothing to draw while the body lies wholly right of the scene.
+    const double left_edge = hanging() ? x - body_width() : x;
+    if (left_edge > world().scene_width()) return;
+    draw_self(c);
+}
+
+void o_objects::fields(engine::Fields& f) const {
+    f.num("top", top);
+    f.num("indicator", indicator);
+    f.num("spawn", spawn);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/entity.h"
+
+namespace game {
+
+// The arrow that bobs in front of a single obstacle: a hint to slide on land,
+// the place to dive or escape in the sea. Its opacity is its own image opacity.
+class o_slide_indicator : public engine::Entity {
+    ZN_ENTITY(o_slide_indicator, engine::Entity)
+public:
+    int fade = 0;         // fading out
+    int slide_rise = -1;  // bobbing direction
+    double start_y = 0;   // rest height of the bobbing
+
+    static constexpr double kFadeStep = 0.05;
+    static constexpr double kBob = 1.5;
+    static constexpr double kBobRange = 30;
+    static constexpr int kDepth = 10;  // in front of the obstacles, behind the creature
+
+    void on_create() override;
+    void on_step() override;
+    void fields(engine::Fields& f) const override;
+
+private:
+    void bob(bool flipped);
+};
+
+}  // namespace game

@@ -1,0 +1,247 @@
+#pragma once
+// A world scene on fakes, entered as --scene enters it (start-up first), over a
+// manifest whose run sprites have sizes the tests choose, so that the run's
+// geometry is checked against numbers worked by hand and not against the art.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/json.h"
+#include "engine/core/options.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "game/game.h"
+#include "game/run/o_characters.h"
+#include "game/run/o_coins.h"
+#include "game/run/o_controller.h"
+#include "game/run/o_objects.h"
+#include "game/run/o_slide_indicator.h"
+#include "game/shared/global.h"
+#include "tests/support/fakes.h"
+#include "tests/support/game_fixture.h"
+
+namespace testing_support {
+
+// Sizes of the run's art in the test manifest.
+struct RunArt {
+    int obstacle_w = 100, obstacle_h = 400;  // anchor at the top-left corner
+    int coin_w = 40, coin_h = 40;            // anchored at the centre
+    int creature_w = 80, creature_h = 60;    // anchored at the feet, centred
+    int marker_w = 60, marker_h = 80;
+    int layer_w = 2048;
+};
+
+inline std::string run_manifest(const RunArt& a) {
+    std::string m;
+    auto sprite = [&](const std::string& name, int frames, int w, int h, int ox, int oy) {
+        m += "sprite " + name + " x.png frames=" + std::to_string(frames) + " w=" + std::to_string(w) +
+             " h=" + std::to_string(h) + " origin=" + std::to_string(ox) + "," + std::to_string(oy) +
+             " bbox=0,0," + std::to_string(w) + "," + std::to_string(h) + "\n";
+    };
+    for (const char* o : {"s_ice_object", "s_cactus_object", "s_jungle_object", "s_sea_object"})
+        sprite(o, 1, a.obstacle_w, a.obstacle_h, 0, 0);
+    for (const char* c : {"penguin", "ostrich", "kiwi", "fish"})
+        for (const char* pose : {"run", "slide", "fly", "hit"})
+            sprite(std::string("s_") + c + "_" + pose, 4, a.creature_w, a.creature_h, a.creature_w / 2, a.creature_h);
+    sprite("s_coin", 1, a.coin_w, a.coin_h, a.coin_w / 2, a.coin_h / 2);
+    sprite("s_slide_indicator", 1, a.marker_w, a.marker_h, 0, 0);
+    for (const char* world : {"penguin", "ostrich", "kiwi", "sea", "surface"}) {
+        const std::string w = std::to_string(a.layer_w);
+        m += std::string("image bck_") + world + "_ground g.png w=" + w + " h=180\n";
+        m += std::string("image bck_") + world + "_middle m.png w=" + w + " h=628\n";
+        m += std::string("image bck_") + world + "_far f.png w=" + w + " h=575\n";
+    }
+    m += "music mu_ostrich o.wav\nmusic mu_kiwi k.wav\nmusic mu_fish f.wav\n";
+    return m;
+}
+
+// Every drawing call of the last frame, with what the run's tests look at.
+class RecordingCanvas final : public engine::Canvas {
+public:
+    struct Op {
+        std::string what;  // "sprite", "part", "rect", "text"
+        std::string name;  // sprite name or text
+        int frame = 0;
+        double left = 0, top = 0, w = 0, h = 0;  // parts: the part of the image
+        double x = 0, y = 0;
+        double alpha = 1;
+        engine::Blend blend = engine::Blend::Normal;
+    };
+    std::vector<Op> ops;
+
+    std::vector<Op> of(const std::string& name) const {
+        std::vector<Op> out;
+        for (const Op& o : ops)
+            if (o.name == name) out.push_back(o);
+        return out;
+    }
+    // Position of the first drawing of a sprite in the frame, -1 if none.
+    int index_of(const std::string& name) const {
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            if (ops[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
+
+    void begin_frame() override { ops.clear(); }
+    void end_frame() override {}
+    void set_scene_size(int, int) override {}
+    void set_view_offset(double, double) override {}
+    bool save_png(const std::string&) override { return true; }
+    void set_alpha(double a) override { alpha_ = a; }
+    double alpha() const override { return alpha_; }
+    void set_color(engine::Rgb) override {}
+    void set_blend(engine::Blend b) override { blend_ = b; }
+    void set_font(const engine::FontInfo&) override {}
+    void set_halign(engine::HAlign) override {}
+    void set_valign(engine::VAlign) override {}
+    void draw_sprite(const engine::SpriteInfo& s, int f, double x, double y) override {
+        add("sprite", s.name, f, 0, 0, 0, 0, x, y, alpha_);
+    }
+    void draw_sprite_ext(const engine::SpriteInfo& s, int f, double x, double y, double, double, double, engine::Rgb,
+                         double a) override {
+        add("sprite", s.name, f, 0, 0, 0, 0, x, y, a);
+    }
+    void draw_sprite_part(const engine::SpriteInfo& s, int f, double l, double t, double w, double h, double x,
+                          double y) override {
+        add("part", s.name, f, l, t, w, h, x, y, alpha_);
+    }
+    void draw_sprite_part_ext(const engine::SpriteInfo& s, int f, double l, double t, double w, double h, double x,
+                              double y, double, double, engine::Rgb, double a) override {
+        add("part", s.name, f, l, t, w, h, x, y, a);
+    }
+    void draw_sprite_stretched(const engine::SpriteInfo& s, int f, double x, double y, double w, double h) override {
+        add("sprite", s.name, f, 0, 0, w, h, x, y, alpha_);
+    }
+    void draw_sprite_tiled(const engine::SpriteInfo& s, int f, double x, double y, double w, double h) override {
+        add("sprite", s.name, f, 0, 0, w, h, x, y, alpha_);
+    }
+    void draw_text(double x, double y, const std::string& t) override { add("text", t, 0, 0, 0, 0, 0, x, y, alpha_); }
+    void draw_text_ext(double x, double y, const std::string& t, double, double, double) override {
+        add("text", t, 0, 0, 0, 0, 0, x, y, alpha_);
+    }
+    double text_width(const std::string& t) override { return 10.0 * static_cast<double>(t.size()); }
+    double text_height(const std::string&) override { return 20; }
+    void fill_rect(double x1, double y1, double x2, double y2) override {
+        add("rect", "rect", 0, 0, 0, x2 - x1, y2 - y1, x1, y1, alpha_);
+    }
+    void fill_triangle(double, double, double, double, double, double) override {}
+    void fill_disc(double, double, double, int) override {}
+    engine::SurfaceId create_surface(int, int) override { return next_surface_++; }
+    bool surface_exists(engine::SurfaceId) const override { return true; }
+    void free_surface(engine::SurfaceId) override {}
+    void set_target(engine::SurfaceId) override {}
+    void reset_target() override {}
+    void clear_target(engine::Rgb, double) override {}
+    void draw_surface(engine::SurfaceId, double, double) override {}
+    void lose_surfaces() override {}
+    void warm(const engine::SpriteInfo&) override {}
+    void flush_textures() override {}
+    engine::GfxStats stats() const override { return {}; }
+
+private:
+    void add(const char* what, const std::string& name, int f, double l, double t, double w, double h, double x,
+             double y, double a) {
+        ops.push_back(Op{what, name, f, l, t, w, h, x, y, a, blend_});
+    }
+    double alpha_ = 1;
+    engine::Blend blend_ = engine::Blend::Normal;
+    engine::SurfaceId next_surface_ = 1;
+};
+
+class RunFixture : public ::testing::Test {
+protected:
+    // Starts the program as `--scene NAME` does and runs it into the scene's
+    // first frame; the display maps 1:1 onto the scene.
+    void enter(const std::string& scene, RunArt art = {}) {
+        const bool wide = scene.size() > 7 && scene.substr(scene.size() - 7) == "_iphone";
+        const engine::Size display{wide ? 1365 : 1024, 768};
+        manifest = std::make_unique<engine::Manifest>(
+            engine::Manifest::parse(startup_manifest() + run_manifest(art), "run-test-manifest"));
+        audio = std::make_unique<engine::Audio>(*manifest, engine::make_silent_audio_device(), log);
+        platform.display = display;
+        platform.dir = save.path.string();
+        world = std::make_unique<engine::World>(
+            engine::Services{manifest.get(), &canvas, audio.get(), &platform, &log});
+        world->view().port_w = display.w;
+        world->view().port_h = display.h;
+        world->random().set_replay_seed(seed);
+        hooks = game::make_game();
+        engine::Options o;
+        o.scene = scene;
+        hooks.setup(*world, o);
+        world->start(hooks.first_scene);
+        // r_initial, then the logo scene that sends the program on to the scene.
+        while (world->scene_name() != scene) {
+            ASSERT_LT(world->frame(), 10) << "never reached " << scene;
+            frame();
+        }
+        ASSERT_NE(ctrl(), nullptr);
+        ASSERT_NE(who(), nullptr);
+    }
+
+    // One frame as the program runs it; `sounds` holds the effects it started.
+    // Sounds of a scene's creation (at the end of the frame before) count with
+    // its first frame, as the trace records them.
+    void frame() {
+        world->step();
+        world->draw();
+        sounds = log.sounds;
+        log.clear();
+        world->end_frame();
+        audio->advance(1000.0 / 60);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    void input(engine::InputEvent::Kind k, double x, double y) {
+        world->give_input(engine::InputEvent{k, x, y, static_cast<double>(platform.display.w),
+                                             static_cast<double>(platform.display.h)});
+    }
+    void press(double y, double x = 500) { input(engine::InputEvent::Kind::Press, x, y); }
+    void move(double y, double x = 500) { input(engine::InputEvent::Kind::Move, x, y); }
+    void release(double y, double x = 500) { input(engine::InputEvent::Kind::Release, x, y); }
+    void back() { input(engine::InputEvent::Kind::Back, 0, 0); }
+
+    // Runs frames until the white flash of a fresh run has faded.
+    void past_flash() {
+        while (ctrl()->flashing()) frame();
+    }
+    // A world without the first layout's obstacles, for tests that place their own.
+    void clear_obstacles() { world->remove_all<game::o_objects>(); }
+
+    game::o_controller* ctrl() const { return world->find<game::o_controller>(); }
+    game::o_characters* who() const { return world->find<game::o_characters>(); }
+    game::Global& g() const { return game::global(*world); }
+    double score() const { return game::state(*world).score; }
+    const engine::SpriteInfo* sprite(const std::string& name) const { return &world->sprite(name); }
+    bool played(int sound) const {
+        for (int s : sounds)
+            if (s == sound) return true;
+        return false;
+    }
+
+    // An obstacle of the scene's world type, as the spawner places one.
+    game::o_objects& obstacle(double x, double y, bool hangs, bool single = false) {
+        game::o_objects& o = ctrl()->row->create_object(*world, x, y);
+        o.image_angle = hangs ? 180 : 0;
+        o.top = single ? 1 : 0;
+        return o;
+    }
+
+    std::uint64_t seed = 1234;
+    TempDir save;
+    std::unique_ptr<engine::Manifest> manifest;
+    RecordingCanvas canvas;
+    FakePlatform platform;
+    engine::FrameLog log;
+    std::unique_ptr<engine::Audio> audio;
+    engine::GameHooks hooks;  // owns the game state the world points at: outlives the world
+    std::unique_ptr<engine::World> world;
+    std::vector<int> sounds;
+};
+
+}  // namespace testing_support
