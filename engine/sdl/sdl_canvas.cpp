@@ -367,11 +367,13 @@ std::optional<SdlCanvas::Quad> SdlCanvas::part_quad(const SpriteInfo& s, int fra
     const ImageTexture& img = image(s);
     if (alpha == 0 || !(w > 0) || !(h > 0)) return std::nullopt;
     // Only what lies inside the frame exists; the rest of the part stays empty
-    // while what exists keeps its place relative to (x, y).
-    const int l = std::clamp(round_to_int(left), 0, img.frame_w);
-    const int t = std::clamp(round_to_int(top), 0, img.frame_h);
-    const int r = std::clamp(round_to_int(left + w), 0, img.frame_w);
-    const int b = std::clamp(round_to_int(top + h), 0, img.frame_h);
+    // while what exists keeps its place relative to (x, y). A part that starts or
+    // ends inside a pixel takes that whole pixel, so that a scrolling layer never
+    // leaves a gap at the edge it is drawn from.
+    const int l = std::clamp(static_cast<int>(std::floor(left)), 0, img.frame_w);
+    const int t = std::clamp(static_cast<int>(std::floor(top)), 0, img.frame_h);
+    const int r = std::clamp(static_cast<int>(std::ceil(left + w)), 0, img.frame_w);
+    const int b = std::clamp(static_cast<int>(std::ceil(top + h)), 0, img.frame_h);
     if (r <= l || b <= t) return std::nullopt;
     Quad q;
     int frame_left = 0;

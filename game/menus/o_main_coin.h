@@ -45,7 +45,7 @@ public:
     // leaves room above for the run's score, drawn three times larger on the
     // same line.
     static constexpr double kRestX = 64;
-    static constexpr double kRestY = 60;
+    static constexpr double kRestY = 72;
     // In front of everything a scene draws in its world pass.
     static constexpr int kDepth = -100000;
 

@@ -13,12 +13,16 @@ class o_controller;
 
 // The built-in player. It has only the touches a player has: each frame it may
 // press, move and release, in display pixels. It plays by looking ahead: it
-// knows how the creature moves under each touch and where every obstacle will
-// be, and searches the touches of the next frames for a path that keeps the
-// creature's outline clear of every obstacle by a margin, taking off, flapping
-// through the gaps and swiping down to slide under low obstacles. It searches
-// again every frame, trying its last plan first, so a plan only changes when a
-// new obstacle calls for it.
+// follows the creature's motion frame by frame exactly as the creature's own
+// rules move it, knows where every obstacle will be, and searches the touches of
+// the coming frames for a path that keeps the creature's outline clear of every
+// obstacle by a margin: taking off, flapping through the gaps, and swiping down
+// to slide under low obstacles on land. In the sea it swims through the gaps
+// and over the low obstacles.
+//
+// It searches again every frame, trying its last plan first, so that a plan
+// changes only when a new obstacle asks for it; when the last plan cannot be
+// carried on it searches broadly, frame by frame over many paths at once.
 class Autoplay {
 public:
     // Appends this frame's touches; called before the frame's step.
@@ -28,30 +32,42 @@ public:
         std::uint64_t frames = 0;        // frames played with a live creature
         std::uint64_t mispredicted = 0;  // frames whose creature the model got wrong
         std::uint64_t unsafe = 0;        // frames without a plan clear to the horizon
-        std::uint64_t nodes = 0;         // search nodes, in all
-        std::uint64_t max_nodes = 0;     // search nodes of the costliest frame
+        std::uint64_t broad = 0;         // frames that needed the broad search
+        std::uint64_t steps = 0;         // creature frames simulated, in all
+        std::uint64_t max_steps = 0;     // creature frames simulated in the costliest frame
     };
     const Stats& stats() const { return stats_; }
 
-    // How far ahead the player looks, in frames, and how much room it keeps.
+    // How far ahead the player looks, in frames.
     static constexpr int kHorizon = 100;
-    static constexpr double kMargin = 4;
-    // Search nodes one frame may spend before it settles for the best plan found.
-    static constexpr int kNodeBudget = 2000;
+    // The room it keeps from obstacles, and the least it settles for when a
+    // tight gap leaves no more.
+    static constexpr double kMargin = 3;
+    static constexpr double kTightMargin = 0.5;
+    // After a gap too tight for the full margin, the frames it goes on with the
+    // least, rather than searching in vain each frame.
+    static constexpr int kTightFrames = 30;
+    // Nodes the search along the last plan may spend; states the broad search
+    // keeps per frame.
+    static constexpr int kNodeBudget = 40;
+    static constexpr int kBeamWidth = 48;
     // Where the touches go, in scene pixels; a slide is a swipe down by kSwipeLength.
     static constexpr double kTouchX = 0.5;  // of the scene's width
     static constexpr double kTouchY = 300;
     static constexpr double kSwipeLength = 100;
 
     enum class Pose : std::uint8_t { Run, Fly, Slide, Other };
+    // A touch: a tap (press and release in one frame), or the press that
+    // begins a slide swipe, moved down in the next frame and released in the one after.
     enum class Act : std::uint8_t { None, Tap, Slide };
 
     // The creature as the model follows it: what decides its next frames.
     struct Body {
         double y = 0, vspeed = 0, angle = 0;
         Pose pose = Pose::Other;
-        int flap = -1;   // frames left on the flap timer, -1 off
-        int slide = -1;  // frames left on the slide timer, -1 off
+        int flap = -1;    // frames left on the flap timer, -1 off
+        int slide = -1;   // frames left on the slide timer, -1 off
+        int gesture = 0;  // frames of a slide swipe still to come: 2 the move, 1 the release
     };
 
 private:
@@ -71,15 +87,24 @@ private:
         int frame;  // from now
         Act act;
     };
+    struct Node {
+        Body body;
+        int parent;
+        Act act;
+        double score;
+    };
 
     bool read_world(engine::World& w, const o_characters& who, const o_controller& c);
     void read_gates(const engine::Entity::Box& me);
     Body body_of(const o_characters& who, const o_controller& c) const;
+    bool can(const Body& b, int frame, Act act) const;
     // One frame of the creature with the touch of that frame; false if it hits.
     bool advance(Body& b, int frame, Act act) const;
     bool clear(const Body& b, int frame) const;
+    double score(int frame) const;
     bool search(const Body& b, int frame);
-    std::uint64_t key(const Body& b, int frame) const;
+    bool broad_search(const Body& now);
+    std::uint64_t key(const Body& b, int frame, double unit) const;
     void plan(const Body& now, std::int64_t at);
     void emit(engine::World& w, engine::InputEvent::Kind kind, double scene_y, std::vector<engine::InputEvent>& out);
 
@@ -89,6 +114,7 @@ private:
     const engine::SpriteInfo* slide_ = nullptr;
     double x_ = 0, xscale_ = 1, yscale_ = 1;
     double ground_ = 0, tilt_ = 0, lift_ = 0, gravity_ = 0, fly_height_ = 0;
+    double ground_bottom_ = 0;  // the running creature's outline bottom
     bool land_ = true;
     double margin_ = kMargin;
     std::vector<double> flash_;  // the controller's flash as each frame's touches find it
@@ -97,20 +123,24 @@ private:
     // Per frame, the lowest the creature's outline should reach on its way to
     // the next gate: what the search tries first.
     std::vector<double> target_;
-    mutable double last_bottom_ = 0;
     mutable engine::Entity probe_;
+    mutable double last_bottom_ = 0;
+    mutable std::uint64_t steps_ = 0;
 
-    // --- the search ---
+    // --- the searches ---
     std::vector<Step> path_, best_path_;
     int best_reach_ = -1;
     int nodes_ = 0;
-    std::unordered_set<std::uint64_t> dead_ends_;
+    std::unordered_set<std::uint64_t> seen_;
     const std::vector<Step>* hint_ = nullptr;
+    std::vector<Node> pool_;
+    std::vector<int> frontier_, next_;
 
     // --- across frames ---
     std::uint64_t creature_ = 0;  // the creature played, by id
     std::vector<Step> plan_;      // frames counted from plan_at_
     std::int64_t plan_at_ = 0;
+    std::int64_t tight_until_ = -1;
     int gesture_ = 0;  // frames of a slide swipe still to come
     bool predicted_ = false;
     Body prediction_;

@@ -1,3 +1,4 @@
+#include "game/endrun/o_gameover.h"
 #include "game/run/o_characters.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ void o_characters::on_timer(int i) {
             }
             break;
         case kGameOver:
-            // The game-over panel rises here.
+            sc_raise_gameover(world());
             break;
         case kShakeEnd: shake = 0; break;
         default: break;
@@ -113,15 +114,14 @@ void o_characters::on_step() {
     step_swipe(*c, pressed);
 }
 
-bool o_characters::step_shake() {
+void o_characters::step_shake() {
     engine::View& v = world().view();
     if (shake == 1) {
         v.x = world().random().irange(-kShakeRange, kShakeRange);
         v.y = world().random().irange(-kShakeRange, kShakeRange);
-        return true;
+        return;
     }
     if (v.x != 0 || v.y != 0) v.x = v.y = 0;
-    return false;
 }
 
 void o_characters::step_revive_or_blink(o_controller& c) {
@@ -263,7 +263,7 @@ void o_characters::on_press_anywhere(const engine::Touch&) {
 
 void o_characters::on_release_anywhere(const engine::Touch&) {
     const o_controller* c = controller();
-    if (!c || c->flash_above_half()) return;
+    if (!c || c->flash_above_half() || world().exists<o_gameover>()) return;
     const bool sea = c->kind != SceneKind::Land;
     if (!(sprite == c->char_run || (sea && sprite == c->char_fly))) return;
 

@@ -73,7 +73,7 @@ protected:
 
 private:
     o_controller* controller() const;
-    bool step_shake();
+    void step_shake();
     void step_revive_or_blink(o_controller& c);
     bool step_hit_fall(o_controller& c);  // true: the hit fall took the frame
     void step_landing(const o_controller& c);

@@ -5,8 +5,9 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
+#include "game/endrun/o_gameover.h"
 #include "game/endrun/o_transition_out.h"
-#include "game/run/o_bck.h"
+#include "game/endrun/o_trophy_mask_gameover.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
 #include "game/run/sc_spawn.h"
@@ -128,9 +129,11 @@ void o_controller::draw_glow(engine::Canvas& c) const {
     if (coin_alpha <= kEpsilon || !w.exists<o_coins>()) return;
     const engine::SpriteInfo& coin = w.sprite("s_coin");
     const double right = w.scene_width();
+    const o_gameover* panel = w.find<o_gameover>();
     c.set_blend(engine::Blend::Add);
     for (const o_coins* k : w.all<o_coins>()) {
         if (k->x > right || !k->grown()) continue;
+        if (panel && panel->contains(k->x, k->y)) continue;
         c.draw_sprite_ext(coin, 0, k->x, k->y, 1, 1, 0, engine::kWhite, coin_alpha);
     }
     c.set_blend(engine::Blend::Normal);
@@ -141,6 +144,7 @@ void o_controller::on_back() {
     if (w.exists<o_transition_out>()) return;
     sc_sound(w, kSoundClick, 0);
     create_transition(w, "main");
+    w.remove_all<o_trophy_mask_gameover>();
 }
 
 void o_controller::fields(engine::Fields& f) const {

@@ -13,7 +13,7 @@ constexpr int kRollMax = 4;
 constexpr double kSpawnBeyond = 202;  // a steady group's column starts this far right of the scene
 constexpr double kSpawnY = 560;
 constexpr int kPairTopMin = 98, kPairTopMax = 285;
-constexpr int kPatterns = 9;
+constexpr int kLastPattern = 9;
 constexpr double kFirstColumnNear = 120;  // the upper sea scene's first layout, past mid-scene
 
 double obstacle_width(const o_controller& c) { return c.sprite ? c.sprite->width : 0; }
@@ -60,7 +60,7 @@ void sc_spawn(o_controller& c) {
     if (!c.row) return;
     engine::World& w = c.world();
     w.random().seed_from_clock();
-    const int pattern = w.random().irange(0, kPatterns);
+    const int pattern = w.random().irange(0, kLastPattern);
     c.can_spawn_coins = -c.can_spawn_coins;
     const GroupKind kind = sc_group_kind(c);
 

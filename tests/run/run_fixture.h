@@ -25,6 +25,18 @@
 
 namespace testing_support {
 
+// The end-of-run sprites, sized and anchored as in the game's manifest.
+inline std::string endrun_manifest() {
+    return "sprite s_gameover x.png frames=1 w=760 h=420 origin=380,210 bbox=4,4,756,408\n"
+           "sprite s_score_area x.png frames=1 w=170 h=72 origin=0,0 bbox=0,0,170,72\n"
+           "sprite s_revive x.png frames=2 w=240 h=76 origin=120,38 bbox=3,3,237,73\n"
+           "sprite s_retry x.png frames=1 w=200 h=110 origin=100,55 bbox=4,6,196,104\n"
+           "sprite s_main x.png frames=1 w=200 h=110 origin=100,55 bbox=4,6,196,104\n"
+           "sprite s_social x.png frames=1 w=84 h=84 origin=42,42 bbox=4,4,80,80\n"
+           "sprite s_twitter x.png frames=1 w=84 h=84 origin=42,42 bbox=4,4,80,80\n"
+           "sprite s_trophies_enabled x.png frames=10 w=110 h=110 origin=55,55 bbox=10,4,100,106\n";
+}
+
 // Sizes of the run's art in the test manifest.
 struct RunArt {
     int obstacle_w = 100, obstacle_h = 400;  // anchor at the top-left corner
@@ -55,7 +67,7 @@ inline std::string run_manifest(const RunArt& a) {
         m += std::string("image bck_") + world + "_far f.png w=" + w + " h=575\n";
     }
     m += "music mu_ostrich o.wav\nmusic mu_kiwi k.wav\nmusic mu_fish f.wav\n";
-    return m;
+    return m + endrun_manifest();  // a run raises the game-over panel
 }
 
 // Every drawing call of the last frame, with what the run's tests look at.
