@@ -59,7 +59,19 @@ void o_controller::on_create() {
     spawned_indicator = 0;
 
     take_row();
-    if (row) sc_spawn_initial(*this);
+    if (row) {
+        warm_images();
+        sc_spawn_initial(*this);
+    }
+}
+
+void o_controller::warm_images() const {
+    engine::World& w = world();
+    engine::Canvas& c = w.canvas();
+    for (const engine::SpriteInfo* s : {sprite, background, background2, background3, char_run, char_slide, char_fly,
+                                        char_hit})
+        c.warm(*s);
+    for (const char* name : kRunImages) c.warm(w.sprite(name));
 }
 
 void o_controller::take_row() {

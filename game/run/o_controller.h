@@ -64,6 +64,7 @@ public:
 
 private:
     void take_row();
+    void warm_images() const;
     void scroll();
     void draw_glow(engine::Canvas& c) const;
 };

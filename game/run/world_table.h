@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // The world table: what each world scene is made of (obstacle type, layer images,
 // the creature's sprites) and every number that differs between worlds or between
 // the three kinds of world scene. The scenes of both layouts share a row.
@@ -54,6 +55,13 @@ struct WorldRow {
     bool single_on_bottom_edge;
     int slide_sound;
 };
+
+// Images every run may draw besides its row's: coins, markers, the bank display
+// and the game-over panel. The controller makes them resident with the row's at
+// the scene's start, so that no frame of the run waits for a decode.
+inline constexpr std::array<const char*, 12> kRunImages{
+    "s_coin",   "s_slide_indicator", "s_main_coin", "s_main_bank", "s_gameover", "s_score_area",
+    "s_revive", "s_retry",           "s_main",      "s_social",    "s_twitter",  "s_trophies_enabled"};
 
 // How the creature and the slide markers behave in each kind of scene.
 struct ScenePhysics {

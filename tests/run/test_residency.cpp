@@ -1,0 +1,66 @@
+// With the real art and the real canvas: once a world scene's first frame has
+// drawn, no frame of the run decodes an image or creates a texture, through the
+// hit, the game-over panel and the revive offer.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/core/options.h"
+#include "engine/core/world.h"
+#include "engine/sdl/sdl_canvas.h"
+#include "game/endrun/o_gameover.h"
+#include "game/game.h"
+#include "game/run/o_characters.h"
+#include "game/shared/global.h"
+#include "tests/support/fakes.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+class Residency : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Residency, NoDecodeOrTextureAfterTheRunsFirstFrame) {
+    testing_support::TempDir save;
+    save.write("ZND.ini", "[progress]\ncoins=500\n");  // the revive offer shows too
+    const engine::Manifest manifest = engine::Manifest::load(ZANDOO_ASSET_DIR);
+    auto canvas = engine::SdlCanvas::headless(manifest, {1024, 768});
+    engine::FrameLog log;
+    engine::Audio audio(manifest, engine::make_silent_audio_device(), log);
+    testing_support::FakePlatform platform;
+    platform.dir = save.path.string();
+    engine::World world({&manifest, canvas.get(), &audio, &platform, &log});
+    engine::GameHooks hooks = game::make_game();
+    engine::Options o;
+    o.scene = GetParam();
+    hooks.setup(world, o);
+    world.start(hooks.first_scene);
+
+    auto frame = [&] {
+        world.step();
+        world.draw();
+        log.clear();
+        world.end_frame();
+    };
+    while (world.scene_name() != GetParam()) frame();
+    frame();  // the world's first frame makes its images resident
+    const engine::GfxStats first = canvas->stats();
+    // Nobody touches: the creature runs into the first obstacle, the panel
+    // rises 30 frames later and the revive offer counts down.
+    bool panel = false;
+    for (int f = 0; f < 400; ++f) {
+        frame();
+        panel = panel || world.exists<game::o_gameover>();
+    }
+    ASSERT_TRUE(panel) << "the run should have ended in the panel";
+    EXPECT_EQ(canvas->stats().image_decodes, first.image_decodes);
+    EXPECT_EQ(canvas->stats().texture_creations, first.texture_creations);
+    // One world and its menus stay within 32 MB of decoded images.
+    EXPECT_LE(canvas->stats().decoded_bytes_resident, 32u * 1000 * 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, Residency,
+                         ::testing::Values("r_penguin", "r_ostrich", "r_kiwi", "r_sea", "r_sea_outside",
+                                           "r_sea_iphone"));
+
+}  // namespace
