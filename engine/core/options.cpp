@@ -13,13 +13,13 @@ constexpr int kMaxSide = 16384;  // far beyond any real screen, small enough for
 
 enum class Id { Display, SaveDir, Mute, Headless, Frames, Seed, Input, Trace, Shot, Scene, Autoplay, Help, Version };
 
-struct Spec {
+struct Rule {
     std::string_view name;
     Id id;
     std::string_view needs;  // what the value looks like; empty for a flag
 };
 
-constexpr Spec kSpecs[] = {
+constexpr Rule kRules[] = {
     {"--display", Id::Display, "WxH (1 to 16384 each)"},
     {"--save-dir", Id::SaveDir, "DIR"},
     {"--mute", Id::Mute, ""},
@@ -35,9 +35,9 @@ constexpr Spec kSpecs[] = {
     {"--version", Id::Version, ""},
 };
 
-const Spec* find_spec(std::string_view name) {
-    for (const Spec& spec : kSpecs) {
-        if (spec.name == name) return &spec;
+const Rule* find_rule(std::string_view name) {
+    for (const Rule& rule : kRules) {
+        if (rule.name == name) return &rule;
     }
     return nullptr;
 }
@@ -83,10 +83,10 @@ std::string message(std::string_view text) {
     return out;
 }
 
-std::string needs_message(const Spec& spec, const std::optional<std::string_view>& value) {
-    std::string out = message(spec.name);
+std::string needs_message(const Rule& rule, const std::optional<std::string_view>& value) {
+    std::string out = message(rule.name);
     out += " needs ";
-    out += spec.needs;
+    out += rule.needs;
     if (value) {
         out += ", got ";
         out += value->empty() ? std::string_view("nothing") : *value;
@@ -186,18 +186,18 @@ ParseResult parse_options(int argc, const char* const* argv) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        const Spec* spec = find_spec(name);
-        if (!spec) {
+        const Rule* rule = find_rule(name);
+        if (!rule) {
             result.error = message("unknown option ") + std::string(name);
             return result;
         }
-        if (spec->needs.empty()) {
+        if (rule->needs.empty()) {
             if (inline_value) {
                 std::string shown = inline_value->empty() ? "nothing" : std::string(*inline_value);
-                result.error = message(spec->name) + " takes no value, got " + shown;
+                result.error = message(rule->name) + " takes no value, got " + shown;
                 return result;
             }
-            apply_flag(o, spec->id);
+            apply_flag(o, rule->id);
             continue;
         }
         std::string_view value;
@@ -207,13 +207,13 @@ ParseResult parse_options(int argc, const char* const* argv) {
             bool missing = i + 1 >= argc || argv[i + 1] == nullptr ||
                            std::string_view(argv[i + 1]).starts_with("--");
             if (missing) {
-                result.error = needs_message(*spec, std::nullopt);
+                result.error = needs_message(*rule, std::nullopt);
                 return result;
             }
             value = argv[++i];
         }
-        if (!apply_value(o, spec->id, value)) {
-            result.error = needs_message(*spec, value);
+        if (!apply_value(o, rule->id, value)) {
+            result.error = needs_message(*rule, value);
             return result;
         }
     }
