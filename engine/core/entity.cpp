@@ -20,8 +20,18 @@ Entity::Box Entity::box() const {
     if (image_angle == 0) {
         return {x + std::min(l, r), y + std::min(t, b), x + std::max(l, r), y + std::max(t, b)};
     }
-    const double rad = image_angle * std::numbers::pi / 180.0;
-    const double c = std::cos(rad), sn = std::sin(rad);
+    // Quarter turns are exact, so that a hanging obstacle's outline has whole edges.
+    double c, sn;
+    const double turns = image_angle / 90.0;
+    if (turns == std::floor(turns)) {
+        const int q = ((static_cast<int>(std::fmod(turns, 4.0)) % 4) + 4) % 4;
+        c = q == 0 ? 1 : q == 2 ? -1 : 0;
+        sn = q == 1 ? 1 : q == 3 ? -1 : 0;
+    } else {
+        const double rad = image_angle * std::numbers::pi / 180.0;
+        c = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Box out{1e300, 1e300, -1e300, -1e300};
     for (double cx : {l, r}) {
         for (double cy : {t, b}) {
