@@ -6,6 +6,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
+#include "game/endrun/o_gameover.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/startup/o_text.h"
@@ -82,7 +83,7 @@ void o_main_coin::run_step() {
 
     // The game-over panel is looked up by name: the display needs nothing of
     // the panel but whether one is up.
-    const bool panel = w.find_by_name("o_gameover") != nullptr;
+    const bool panel = w.exists<o_gameover>();
     if (score_alpha < 1 && !w.exists<o_text>() && !panel) step_up(score_alpha, kScoreFade, 1);
     else if (panel && score_alpha > 0) step_down(score_alpha, kScoreFade, 0);
 }
@@ -142,8 +143,6 @@ void o_main_coin::refuse() {
     unavailable = 1;
     timers.arm(0, kRedFrames);
 }
-
-void o_main_coin::pulse_score(double new_score) { scale = multiple_of_ten(new_score) ? kTenthPulse : kPointPulse; }
 
 void o_main_coin::fields(engine::Fields& f) const {
     f.num("length", length);

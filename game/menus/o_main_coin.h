@@ -62,10 +62,6 @@ public:
     void reveal_for_run();
     // A refused unlock: the count turns red for ten frames, counted again on each refusal.
     void refuse();
-    // A point scored: a stronger pulse on every tenth.
-    void pulse_score(double new_score);
-    // A coin collected.
-    void pulse_count() { coin_scale = kCoinPulse; }
 
 private:
     void unfold();

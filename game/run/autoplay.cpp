@@ -15,6 +15,8 @@ namespace {
 
 using Kind = engine::InputEvent::Kind;
 
+constexpr double kInfinity = 1e18;
+
 // The flash as the creature's touch handlers test it.
 bool flash_blocks_press(double flash) { return flash > kEpsilon; }
 bool flash_blocks_release(double flash) { return flash > 0.5 + kEpsilon; }
@@ -42,7 +44,7 @@ Autoplay::Body Autoplay::body_of(const o_characters& who, const o_controller& c)
 }
 
 bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_controller& c) {
-    if (!c.row || !c.char_run || !c.char_fly || !c.object) return false;
+    if (!c.row || !c.char_run || !c.char_fly || !c.char_slide || !c.object) return false;
     run_ = c.char_run;
     fly_ = c.char_fly;
     slide_ = c.char_slide;
@@ -68,6 +70,14 @@ bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_con
         }
     }
 
+    probe_.sprite = run_;
+    probe_.x = x_;
+    probe_.y = ground_;
+    probe_.image_angle = 0;
+    probe_.image_xscale = xscale_;
+    probe_.image_yscale = yscale_;
+    ground_bottom_ = probe_.box().bottom;
+
     // Only what comes within reach of the creature's column before the horizon.
     const engine::Entity::Box me = who.box();
     const double reach_left = me.left - 200, reach_right = me.right + 200;
@@ -92,26 +102,21 @@ void Autoplay::read_gates(const engine::Entity::Box& me) {
     for (const Obstacle& o : obstacles_) by_x.push_back(&o);
     std::sort(by_x.begin(), by_x.end(), [](const Obstacle* a, const Obstacle* b) { return a->box.left < b->box.left; });
     gates_.clear();
-    constexpr double kInfinity = 1e18;
     for (const Obstacle* o : by_x) {
-        if (gates_.empty() || o->box.left >= gates_.back().right) gates_.push_back({o->box.left, o->box.right, o->hspeed, kInfinity});
+        if (gates_.empty() || o->box.left >= gates_.back().right)
+            gates_.push_back({o->box.left, o->box.right, o->hspeed, kInfinity});
         Gate& g = gates_.back();
         g.right = std::max(g.right, o->box.right);
         if (!o->from_above) g.floor = std::min(g.floor, o->box.top);
     }
-    // The creature's outline turns as it tilts: room for that on both sides.
+    // A gate is behind the creature once it has passed the creature's left
+    // edge, with room for the outline's turn as the creature tilts.
     constexpr double kTurnRoom = 25;
-    const double cl = me.left - kTurnRoom - kMargin, cr = me.right + kTurnRoom + kMargin;
+    const double cl = me.left - kTurnRoom - kMargin;
     for (Gate& g : gates_) {
-        g.in = kHorizon + 1;
         g.out = -1;
-        for (int k = 0; k <= kHorizon; ++k) {
-            const double dx = g.hspeed * (k + 1);
-            if (g.left + dx < cr && g.right + dx > cl) {
-                g.in = std::min(g.in, k);
-                g.out = k;
-            }
-        }
+        for (int k = 0; k <= kHorizon; ++k)
+            if (g.right + g.hspeed * (k + 1) > cl) g.out = k;
     }
     target_.assign(kHorizon + 1, kInfinity);
     std::size_t next = 0;
@@ -122,6 +127,7 @@ void Autoplay::read_gates(const engine::Entity::Box& me) {
 }
 
 bool Autoplay::clear(const Body& b, int frame) const {
+    ++steps_;
     probe_.sprite = b.pose == Pose::Fly ? fly_ : b.pose == Pose::Slide ? slide_ : run_;
     probe_.x = x_;
     probe_.y = b.y;
@@ -139,6 +145,21 @@ bool Autoplay::clear(const Body& b, int frame) const {
     return true;
 }
 
+// Whether a touch at this frame does anything to the creature.
+bool Autoplay::can(const Body& b, int frame, Act act) const {
+    if (b.gesture != 0) return act == Act::None;
+    const double flash = flash_[static_cast<std::size_t>(std::min(frame, kHorizon))];
+    switch (act) {
+        case Act::None: return true;
+        case Act::Tap:
+            if (b.pose == Pose::Fly)
+                return !flash_blocks_press(flash) && !(b.y - o_characters::kTopMargin <= fly_height_);
+            return b.pose == Pose::Run && !flash_blocks_release(flash);
+        case Act::Slide: return land_ && b.pose == Pose::Run && frame + 2 < kHorizon;
+    }
+    return false;
+}
+
 // The creature's frame as the game runs it: timers, the touch, landing, the
 // vertical speed and tilt, the move, then the touching test.
 bool Autoplay::advance(Body& b, int frame, Act act) const {
@@ -149,10 +170,30 @@ bool Autoplay::advance(Body& b, int frame, Act act) const {
     if (b.slide > 0 && --b.slide == 0) {
         b.slide = -1;
         b.pose = Pose::Run;
+        if (b.gesture > 0) b.broken = true;
     }
 
     const double flash = flash_[static_cast<std::size_t>(std::min(frame, kHorizon))];
-    if (act == Act::Tap) {
+    if (b.gesture == 1) {
+        // The swipe's release: on a running bird it slides.
+        b.gesture = 0;
+        if (!flash_blocks_release(flash) && b.pose == Pose::Run) {
+            if (b.broken) {
+                b.pose = Pose::Fly;
+                b.y -= lift_;
+                b.vspeed = o_characters::kFlapSpeed;
+                b.flap = o_characters::kFlapFrames;
+            } else {
+                b.pose = Pose::Slide;
+                b.slide = o_characters::kSlideFrames;
+            }
+        }
+        b.broken = false;
+    } else if (b.gesture == 2) {
+        b.gesture = 1;  // the swipe's move
+    } else if (act == Act::Slide) {
+        b.gesture = 2;  // the swipe's press, which moves a running bird nowhere
+    } else if (act == Act::Tap) {
         if (!flash_blocks_press(flash) && b.pose == Pose::Fly && !(b.y - o_characters::kTopMargin <= fly_height_)) {
             b.vspeed = o_characters::kFlapSpeed;
             b.flap = o_characters::kFlapFrames;
@@ -162,11 +203,6 @@ bool Autoplay::advance(Body& b, int frame, Act act) const {
             b.y -= lift_;
             b.vspeed = o_characters::kFlapSpeed;
             b.flap = o_characters::kFlapFrames;
-        }
-    } else if (act == Act::Slide) {
-        if (!flash_blocks_release(flash) && b.pose == Pose::Run && land_) {
-            b.pose = Pose::Slide;
-            b.slide = o_characters::kSlideFrames;
         }
     }
 
@@ -190,68 +226,59 @@ bool Autoplay::advance(Body& b, int frame, Act act) const {
     return clear(b, frame);
 }
 
-std::uint64_t Autoplay::key(const Body& b, int frame) const {
+std::uint64_t Autoplay::key(const Body& b, int frame, double unit) const {
     std::uint64_t k = static_cast<std::uint64_t>(frame);
     k = (k << 2) | static_cast<std::uint64_t>(b.pose);
-    k = (k << 13) | bits(b.y, 0.25, 1024, 13);
+    k = (k << 13) | bits(b.y, unit, 256 / unit, 13);
     k = (k << 9) | bits(b.vspeed, 0.1, 200, 9);
-    k = (k << 8) | bits(b.angle, 0.5, 128, 8);
+    k = (k << 7) | bits(b.angle, 1, 64, 7);
     k = (k << 5) | bits(b.flap, 1, 1, 5);
     k = (k << 7) | bits(b.slide, 1, 1, 7);
+    k = (k << 2) | static_cast<std::uint64_t>(b.gesture);
+    k = (k << 1) | (b.broken ? 1u : 0u);
     return k;
+}
+
+// How far the last simulated outline is from where the creature should be:
+// just above the next gate's floor, or on the ground where no gate asks for more.
+double Autoplay::score(int frame) const {
+    const double want = std::min(target_[static_cast<std::size_t>(frame)] - 10, ground_bottom_);
+    return std::abs(last_bottom_ - want);
 }
 
 // Depth-first over the frames of the next touch: coast as far as the creature
 // stays clear, then try a touch at each frame up to that point, the last plan's
-// touch first and otherwise the latest first, and search on from there.
+// touch first, then the frames before and after the one where the creature
+// would sink below its target, nearest first, and search on from there.
 bool Autoplay::search(const Body& b, int frame) {
     if (++nodes_ > kNodeBudget) return false;
     std::array<Body, kHorizon + 1> coast;
     Body s = b;
     int reach = frame;
-    int wanted = -1;  // where the creature would sink below its target: the first touch to try
+    int wanted = -1;
     while (reach < kHorizon) {
         coast[static_cast<std::size_t>(reach - frame)] = s;
         if (!advance(s, reach, Act::None)) break;
         if (wanted < 0 && last_bottom_ > target_[static_cast<std::size_t>(reach)]) wanted = reach;
         ++reach;
     }
-    if (wanted < 0) wanted = reach;
     if (reach > best_reach_) {
         best_reach_ = reach;
         best_path_ = path_;
     }
     if (reach >= kHorizon) return true;
+    if (wanted < 0) wanted = reach;
 
     auto attempt = [&](int j, Act act) {
         Body n = coast[static_cast<std::size_t>(j - frame)];
-        int next = j + 1;
-        if (act == Act::Tap) {
-            const double flash = flash_[static_cast<std::size_t>(j)];
-            const bool flaps =
-                n.pose == Pose::Fly && !flash_blocks_press(flash) && !(n.y - o_characters::kTopMargin <= fly_height_);
-            const bool takes_off = n.pose == Pose::Run && !flash_blocks_release(flash);
-            if (!flaps && !takes_off) return false;
-            if (!advance(n, j, Act::Tap)) return false;
-        } else {
-            if (!land_ || n.pose != Pose::Run || j + 2 >= kHorizon) return false;
-            if (!advance(n, j, Act::None) || !advance(n, j + 1, Act::None) || n.pose != Pose::Run) return false;
-            if (flash_blocks_release(flash_[static_cast<std::size_t>(j + 2)])) return false;
-            if (!advance(n, j + 2, Act::Slide)) return false;
-            next = j + 3;
-        }
+        if (!can(n, j, act) || !advance(n, j, act)) return false;
         path_.push_back({j, act});
-        if (next >= kHorizon) return true;
-        const std::uint64_t k = key(n, next);
-        if (!dead_ends_.contains(k)) {
-            if (search(n, next)) return true;
-            if (nodes_ <= kNodeBudget) dead_ends_.insert(k);
-        }
+        if (j + 1 >= kHorizon) return true;
+        if (seen_.insert(key(n, j + 1, 0.25)).second && search(n, j + 1)) return true;
         path_.pop_back();
         return false;
     };
 
-    // The last plan's next touch, if it falls in this stretch.
     int hinted = -1;
     Act hinted_act = Act::None;
     if (hint_) {
@@ -265,7 +292,6 @@ bool Autoplay::search(const Body& b, int frame) {
         }
     }
     if (hinted >= 0 && attempt(hinted, hinted_act)) return true;
-    // From the wanted frame back to the first, then on to the last.
     for (int i = 0; i <= reach - frame; ++i) {
         const int j = i <= wanted - frame ? wanted - i : frame + i;
         for (Act act : {Act::Tap, Act::Slide}) {
@@ -277,44 +303,93 @@ bool Autoplay::search(const Body& b, int frame) {
     return false;
 }
 
+// Frame by frame over many paths at once: every touch from every state kept,
+// the states that stay clear merged when alike, and the ones nearest where the
+// creature should be kept.
+bool Autoplay::broad_search(const Body& now) {
+    pool_.clear();
+    pool_.push_back({now, -1, Act::None, 0});
+    frontier_.assign(1, 0);
+    for (int k = 0; k < kHorizon; ++k) {
+        next_.clear();
+        seen_.clear();
+        for (const int from : frontier_) {
+            for (Act act : {Act::None, Act::Tap, Act::Slide}) {
+                Body n = pool_[static_cast<std::size_t>(from)].body;
+                if (!can(n, k, act) || !advance(n, k, act)) continue;
+                if (!seen_.insert(key(n, 0, 2)).second) continue;
+                pool_.push_back({n, from, act, score(k)});
+                next_.push_back(static_cast<int>(pool_.size()) - 1);
+            }
+        }
+        if (next_.empty()) break;
+        if (next_.size() > static_cast<std::size_t>(kBeamWidth)) {
+            std::nth_element(next_.begin(), next_.begin() + kBeamWidth, next_.end(), [&](int a, int b) {
+                return pool_[static_cast<std::size_t>(a)].score < pool_[static_cast<std::size_t>(b)].score;
+            });
+            next_.resize(kBeamWidth);
+        }
+        frontier_.swap(next_);
+    }
+    // The best of the last frame reached, traced back to its touches.
+    auto node = [&](int i) -> const Node& { return pool_[static_cast<std::size_t>(i)]; };
+    int best = frontier_.front();
+    for (const int i : frontier_)
+        if (node(i).score < node(best).score) best = i;
+    int depth = 0;
+    for (int i = best; node(i).parent >= 0; i = node(i).parent) ++depth;
+    std::vector<Step> steps;
+    int frame = depth - 1;
+    for (int i = best; node(i).parent >= 0; i = node(i).parent, --frame)
+        if (node(i).act != Act::None) steps.push_back({frame, node(i).act});
+    std::reverse(steps.begin(), steps.end());
+    if (depth > best_reach_) {
+        best_reach_ = depth;
+        best_path_ = steps;
+    }
+    if (depth < kHorizon) return false;
+    path_ = std::move(steps);
+    return true;
+}
+
 void Autoplay::plan(const Body& now, std::int64_t at) {
     std::vector<Step> hint;
     for (const Step& st : plan_) {
         const std::int64_t f = plan_at_ + st.frame - at;
         if (f >= 0) hint.push_back({static_cast<int>(f), st.act});
     }
-    hint_ = &hint;
-    std::vector<Step> fallback;
-    int fallback_reach = -1;
+    steps_ = 0;
+    best_reach_ = -1;
+    best_path_.clear();
     bool found = false;
-    int spent = 0;
-    for (double margin : {kMargin, 0.0}) {
+    const bool tight = at < tight_until_;
+    for (const double margin : {kMargin, kTightMargin}) {
+        if (tight && margin == kMargin) continue;
         margin_ = margin;
+        // Along the last plan first.
         path_.clear();
-        best_path_.clear();
-        best_reach_ = -1;
         nodes_ = 0;
-        dead_ends_.clear();
+        seen_.clear();
+        hint_ = &hint;
         found = search(now, 0);
-        spent += std::min(nodes_, kNodeBudget);
-        if (found) {
-            plan_ = path_;
-            break;
+        hint_ = nullptr;
+        if (!found) {
+            ++stats_.broad;
+            found = broad_search(now);
         }
-        if (best_reach_ > fallback_reach) {
-            fallback_reach = best_reach_;
-            fallback = best_path_;
-        }
+        if (found) break;
+        if (margin == kMargin) tight_until_ = at + kTightFrames;
     }
-    if (!found) {
+    if (found) {
+        plan_ = path_;
+    } else {
         ++stats_.unsafe;
-        plan_ = fallback;
+        plan_ = best_path_;
     }
     margin_ = kMargin;
     plan_at_ = at;
-    hint_ = nullptr;
-    stats_.nodes += static_cast<std::uint64_t>(spent);
-    stats_.max_nodes = std::max(stats_.max_nodes, static_cast<std::uint64_t>(spent));
+    stats_.steps += steps_;
+    stats_.max_steps = std::max(stats_.max_steps, steps_);
 }
 
 void Autoplay::emit(engine::World& w, Kind kind, double scene_y, std::vector<engine::InputEvent>& out) {
@@ -336,24 +411,25 @@ void Autoplay::play(engine::World& w, std::vector<engine::InputEvent>& out) {
         creature_ = who->id();
         plan_.clear();
         gesture_ = 0;
+        tight_until_ = -1;
         predicted_ = false;
     }
     // A swipe once begun is finished, whatever happened meanwhile.
-    if (gesture_ == 2) {
-        emit(w, Kind::Move, kTouchY + kSwipeLength, out);
-        gesture_ = 1;
-    } else if (gesture_ == 1) {
-        emit(w, Kind::Release, kTouchY + kSwipeLength, out);
-        gesture_ = 0;
-    }
-    const bool swiping = !out.empty();
+    const int pending = gesture_;
+    if (gesture_ == 2) emit(w, Kind::Move, kTouchY + kSwipeLength, out);
+    if (gesture_ == 1) emit(w, Kind::Release, kTouchY + kSwipeLength, out);
+    if (gesture_ > 0) --gesture_;
 
     if (!read_world(w, *who, *c)) return;
-    const Body now = body_of(*who, *c);
+    Body now = body_of(*who, *c);
+    now.gesture = pending;
+    // A swipe whose tracking a slide's end has already reset.
+    now.broken = pending == 1 && who->previous_y == 0;
     if (predicted_) {
         const bool same = now.pose == prediction_.pose && std::abs(now.y - prediction_.y) <= kEpsilon &&
                           std::abs(now.vspeed - prediction_.vspeed) <= kEpsilon &&
-                          std::abs(now.angle - prediction_.angle) <= kEpsilon && now.flap == prediction_.flap;
+                          std::abs(now.angle - prediction_.angle) <= kEpsilon && now.flap == prediction_.flap &&
+                          now.slide == prediction_.slide;
         if (!same) ++stats_.mispredicted;
         predicted_ = false;
     }
@@ -361,20 +437,16 @@ void Autoplay::play(engine::World& w, std::vector<engine::InputEvent>& out) {
     ++stats_.frames;
 
     const std::int64_t at = w.frame();
+    plan(now, at);
     Act act = Act::None;
-    if (swiping) {
-        if (gesture_ == 0) act = Act::Slide;  // this frame's release slides
-    } else {
-        plan(now, at);
-        if (!plan_.empty() && plan_.front().frame == 0) act = plan_.front().act;
-        if (act == Act::Tap) {
-            emit(w, Kind::Press, kTouchY, out);
-            emit(w, Kind::Release, kTouchY, out);
-        } else if (act == Act::Slide) {
-            emit(w, Kind::Press, kTouchY, out);
-            gesture_ = 2;
-            act = Act::None;  // the press alone moves nothing
-        }
+    if (!plan_.empty() && plan_.front().frame == 0) act = plan_.front().act;
+    if (!can(now, 0, act)) act = Act::None;
+    if (act == Act::Tap) {
+        emit(w, Kind::Press, kTouchY, out);
+        emit(w, Kind::Release, kTouchY, out);
+    } else if (act == Act::Slide) {
+        emit(w, Kind::Press, kTouchY, out);
+        gesture_ = 2;
     }
     prediction_ = now;
     advance(prediction_, 0, act);

@@ -68,6 +68,9 @@ public:
         int flap = -1;    // frames left on the flap timer, -1 off
         int slide = -1;   // frames left on the slide timer, -1 off
         int gesture = 0;  // frames of a slide swipe still to come: 2 the move, 1 the release
+        // The end of a slide resets the swipe being tracked: a swipe that it
+        // cuts through ends in a take-off.
+        bool broken = false;
     };
 
 private:
@@ -81,7 +84,7 @@ private:
     struct Gate {
         double left, right, hspeed;
         double floor;  // the highest top of what stands below; none: +infinity
-        int in = 0, out = -1;  // the frames the creature is beside it
+        int out = -1;  // the last frame it is not yet behind the creature
     };
     struct Step {
         int frame;  // from now

@@ -3,6 +3,8 @@
 // count of a refused unlock, and what the fades between scenes do to it.
 #include <gtest/gtest.h>
 
+#include "game/endrun/o_gameover.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "game/menus/o_main_coin.h"
 #include "game/shared/global.h"
 #include "game/startup/o_text.h"
+#include "tests/run/run_fixture.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -201,8 +204,7 @@ TEST_P(ScorePulse, StrongerOnEveryTenthPointAndSettlingInFifteenFrames) {
     const PulseCase c = GetParam();
     game::state(*world).score = c.score;
     o_main_coin& b = bank();
-    b.pulse_score(c.score);
-    EXPECT_DOUBLE_EQ(b.scale, c.top);
+    b.scale = c.top;  // as the point scored sets it
     const std::string word = std::to_string(static_cast<long long>(c.score));
     for (int f = 1; f <= 16; ++f) {
         frame();
@@ -227,7 +229,7 @@ TEST_F(BankDisplay, CountPulsesOnACoinAndSettlesInFifteenFrames) {
     to_run();
     settle();
     o_main_coin& b = bank();
-    b.pulse_count();
+    b.coin_scale = 1.1;  // as a coin picked up sets it
     for (int f = 1; f <= 16; ++f) {
         frame();
         const double expected = f < 15 ? 1.1 - 0.1 * f / 15 : 1;
@@ -262,6 +264,36 @@ TEST_F(BankDisplay, FloatingTextHidesTheScoreAtOnceAndItReturnsAfterTheLastText)
         ASSERT_NE(score, nullptr) << f;
         EXPECT_NEAR(score->alpha, expected, 1e-9) << f;
     }
+}
+
+// Stands for the game-over panel without its run: the display asks only whether
+// one is up.
+class PanelStandIn : public game::o_gameover {
+    ZN_ENTITY(PanelStandIn, game::o_gameover)
+public:
+    void on_create() override {}
+    void on_step() override {}
+    void on_draw(engine::Canvas&) override {}
+    void on_draw_screen(engine::Canvas&) override {}
+};
+
+TEST_F(BankDisplay, GameOverPanelFadesTheScoreOutAndKeepsItOut) {
+    to_run();
+    settle();
+    game::state(*world).score = 12;
+    o_main_coin& b = bank();
+    auto& panel = world->create<PanelStandIn>(512, 900);
+    for (int f = 1; f <= 20; ++f) {
+        frame();
+        EXPECT_NEAR(b.score_alpha, f < 15 ? 1 - f / 15.0 : 0, 1e-9) << f;
+    }
+    EXPECT_EQ(text("12"), nullptr) << "not drawn at opacity 0";
+    game::sc_text(*world, "Ouch!", {255, 48, 48}, {22, 92, 0});
+    frames(40);  // the text has come and gone: the panel still keeps the score out
+    EXPECT_DOUBLE_EQ(b.score_alpha, 0);
+    panel.remove();  // the revive takes the panel away
+    frames(15);
+    EXPECT_DOUBLE_EQ(b.score_alpha, 1);
 }
 
 // Refuses an unlock from inside a frame's step, as the carousel does, at the
@@ -338,6 +370,40 @@ TEST_F(BankDisplay, RetryFadeLeavesTheStripUnfolded) {
         EXPECT_DOUBLE_EQ(bank().length, 162) << f;
         EXPECT_DOUBLE_EQ(bank().x, bank().start_x) << f;
     }
+}
+
+// Entered with --scene, as if through the title and the loading scene.
+class DirectEntry : public testing_support::RunFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DirectEntry, AWorldSceneRevealsTheDisplayToSlideInAndUnfold) {
+    enter(GetParam());
+    const o_main_coin* b = world->find<o_main_coin>();
+    ASSERT_NE(b, nullptr);
+    // Revealed in the frame that changes the scene, as the loading scene's end
+    // does, which is the first of its 15 frames of entrance.
+    const double half = b->sprite->width / 2.0;
+    EXPECT_DOUBLE_EQ(b->image_alpha, 1);
+    EXPECT_NEAR(b->x, -half + (b->start_x + half) / 15, 1e-9);
+    EXPECT_DOUBLE_EQ(b->length, 0);
+    EXPECT_DOUBLE_EQ(b->pos, 162);
+    EXPECT_DOUBLE_EQ(b->alpha, 1) << "the count shows as the title left it";
+    frames(13);
+    EXPECT_LT(b->x, b->start_x);
+    frame();
+    EXPECT_DOUBLE_EQ(b->x, b->start_x);
+    frames(29);
+    EXPECT_DOUBLE_EQ(b->length, 162);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DirectEntry, ::testing::Values("r_penguin", "r_sea", "r_kiwi_iphone"));
+
+TEST_F(BankDisplay, TheTitleEnteredDirectlyShowsTheDisplayUnfolding) {
+    boot({1024, 768}, "r_select");
+    while (world->scene_name() != "r_select") frame();
+    EXPECT_DOUBLE_EQ(bank().image_alpha, 1);
+    EXPECT_LT(bank().length, 162);
+    frames(29);
+    EXPECT_DOUBLE_EQ(bank().length, 162);
 }
 
 }  // namespace
