@@ -1,6 +1,6 @@
 // A run played by the built-in player over the game's own art: the cost of one
 // logic step (the player's touches and the world's step, without drawing) in
-// each world, and a soak of a thousand points per world.
+// each world, and a soak of three thousand points per world.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -96,13 +96,15 @@ void BM_AutoplayedStep(benchmark::State& st) {
 }
 BENCHMARK(BM_AutoplayedStep)->DenseRange(0, static_cast<int>(kWorlds.size()) - 1);
 
-// A thousand points in a world, about 100000 frames; it fails on a hit.
+// Three thousand points in a world, about 300000 frames; it fails on a hit.
+constexpr double kSoakPoints = 3000;
+
 void BM_AutoplaySoak(benchmark::State& st) {
     const std::string scene = kWorlds[static_cast<std::size_t>(st.range(0))];
     double points = 0;
     for (auto _ : st) {
         AutoplayedRun run(scene, static_cast<std::uint64_t>(st.iterations()) + 7);
-        while (run.score() < 1000 && !run.hit()) run.step();
+        while (run.score() < kSoakPoints && !run.hit()) run.step();
         points = run.score();
         if (run.hit()) {
             st.SkipWithError("the built-in player was hit");
