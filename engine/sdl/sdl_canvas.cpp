@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -277,6 +278,32 @@ SdlCanvas::Bounds SdlCanvas::quad_bounds(const Quad& q, const Xform& xf) {
     return b;
 }
 
+// Draws an unturned quad. Where its image is fully opaque and it is drawn at
+// full opacity, blending gives exactly the image: those rows are copied instead.
+void SdlCanvas::copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode) {
+    const auto it = opaque_from_row_.find(q.tex);
+    const int from = it == opaque_from_row_.end() ? INT_MAX : it->second;
+    const int src_bottom = q.src.y + q.src.h;
+    if (mode != SDL_BLENDMODE_BLEND || q.alpha != 255 || from >= src_bottom) {
+        SDL_RenderCopyF(renderer_, q.tex, &q.src, &dst);
+        return;
+    }
+    const int split = std::max(from, q.src.y);
+    const float row_h = dst.h / static_cast<float>(q.src.h);
+    float split_y = dst.y + static_cast<float>(split - q.src.y) * row_h;
+    if (software_) split_y = std::round(split_y);  // both halves meet on a whole pixel row
+    if (split > q.src.y) {
+        const SDL_Rect top_src{q.src.x, q.src.y, q.src.w, split - q.src.y};
+        const SDL_FRect top_dst{dst.x, dst.y, dst.w, split_y - dst.y};
+        SDL_RenderCopyF(renderer_, q.tex, &top_src, &top_dst);
+    }
+    const SDL_Rect low_src{q.src.x, split, q.src.w, src_bottom - split};
+    const SDL_FRect low_dst{dst.x, split_y, dst.w, dst.y + dst.h - split_y};
+    SDL_SetTextureBlendMode(q.tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, q.tex, &low_src, &low_dst);
+    SDL_SetTextureBlendMode(q.tex, mode);
+}
+
 void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
     if (q.xscale == 0 || q.yscale == 0 || q.w <= 0 || q.h <= 0) return;
     const double s = xf.scale, ax = std::abs(q.xscale), ay = std::abs(q.yscale);
@@ -302,7 +329,7 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(w),
                         static_cast<float>(h)};
     if (angle == 0 && flip == 0) {
-        SDL_RenderCopyF(renderer_, q.tex, &q.src, &dst);
+        copy_or_blend(q, dst, mode);
     } else {
         const SDL_FPoint centre{static_cast<float>(px - left), static_cast<float>(py - top)};
         SDL_RenderCopyExF(renderer_, q.tex, &q.src, &dst, -angle, &centre,
@@ -442,6 +469,7 @@ void SdlCanvas::fill_rect(double x1, double y1, double x2, double y2) {
     Bounds bounds;
     bounds.add(xf.x(l), xf.y(t));
     bounds.add(xf.x(r), xf.y(b));
+    if (blend_ == Blend::Normal && fill_output_on_cpu(xf.x(l), xf.y(t), xf.x(r), xf.y(b), a)) return;
     blended(bounds, [&](const Xform& x, SDL_BlendMode mode) {
         const SDL_FRect rect{static_cast<float>(x.x(l)), static_cast<float>(x.y(t)),
                              static_cast<float>((r - l) * x.scale), static_cast<float>((b - t) * x.scale)};
@@ -449,6 +477,41 @@ void SdlCanvas::fill_rect(double x1, double y1, double x2, double y2) {
         SDL_SetRenderDrawColor(renderer_, color_.r, color_.g, color_.b, a);
         SDL_RenderFillRectF(renderer_, &rect);
     });
+}
+
+// The software renderer blends a filled rectangle one pixel at a time through a
+// generic path; the game's full-screen dims and flashes cost tens of millions of
+// instructions a frame that way. Headless, the output is our own surface, so
+// the same blend (src·a + dst·(1−a), alpha a + dstA·(1−a)) runs here directly,
+// within one step of a colour level of the renderer's own.
+bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::uint8_t a) {
+    if (!software_ || window_ || !output_surface_ || target_kind_ != TargetKind::Output) return false;
+    const SDL_Rect& clip = scene_clip_;
+    const int x0 = std::max({static_cast<int>(std::lround(l)), clip.x, 0});
+    const int y0 = std::max({static_cast<int>(std::lround(t)), clip.y, 0});
+    const int x1 = std::min({static_cast<int>(std::lround(r)), clip.x + clip.w, output_surface_->w});
+    const int y1 = std::min({static_cast<int>(std::lround(b)), clip.y + clip.h, output_surface_->h});
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under the rectangle
+    if (SDL_MUSTLOCK(output_surface_) && SDL_LockSurface(output_surface_) != 0) return false;
+    static_assert(kPixelFormat == SDL_PIXELFORMAT_ARGB8888, "the blend below packs ARGB");
+    // Two channels at a time, weights out of 256: red with blue, alpha with green.
+    const std::uint32_t w = a + (a >> 7u), inv = 256u - w;
+    const std::uint32_t src_rb = (std::uint32_t{color_.r} << 16) | color_.b;
+    const std::uint32_t src_ag = (255u << 16) | color_.g;  // the rectangle itself is opaque
+    const std::uint32_t rb_term = src_rb * w, ag_term = src_ag * w;
+    auto* base = static_cast<std::uint8_t*>(output_surface_->pixels);
+    for (int y = y0; y < y1; ++y) {
+        auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * output_surface_->pitch) + x0;
+        for (int x = x0; x < x1; ++x, ++p) {
+            const std::uint32_t d = *p;
+            const std::uint32_t rb = ((rb_term + (d & 0x00FF00FFu) * inv) >> 8) & 0x00FF00FFu;
+            const std::uint32_t ag = (ag_term + ((d >> 8) & 0x00FF00FFu) * inv) & 0xFF00FF00u;
+            *p = rb | ag;
+        }
+    }
+    if (SDL_MUSTLOCK(output_surface_)) SDL_UnlockSurface(output_surface_);
+    return true;
 }
 
 void SdlCanvas::fill_triangle(double x1, double y1, double x2, double y2, double x3, double y3) {

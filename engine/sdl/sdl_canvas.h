@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/fit.h"
@@ -253,6 +254,10 @@ private:
     VAlign valign_ = VAlign::Top;
 
     TargetKind target_kind_ = TargetKind::Output;
+    bool fill_output_on_cpu(double l, double t, double r, double b, std::uint8_t a);
+    static int opaque_from_row(const SDL_Surface& argb, int x0, int w);
+    void copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode);
+    std::unordered_map<const SDL_Texture*, int> opaque_from_row_;
     SurfaceId target_id_ = 0;
     SurfaceId next_surface_id_ = 1;
     std::map<SurfaceId, Surface> surfaces_;

@@ -214,3 +214,38 @@ TEST_F(AcceleratedCanvasTest, WindowKeepsAPictureOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The headless output blends filled rectangles itself; a surface goes through
+// the renderer. Both must give the same colours.
+TEST_F(ViewTest, OutputAndSurfaceBlendARectangleAlike) {
+    make_canvas(64, 64);
+    engine::SurfaceId s = 0;
+    const auto out = frame([&](SdlCanvas& c) {
+        c.set_color(engine::Rgb{40, 120, 200});
+        c.fill_rect(0, 0, 63, 63);
+        c.set_alpha(0.35);
+        c.set_color(engine::Rgb{250, 10, 90});
+        c.fill_rect(8, 8, 40, 40);
+        c.set_alpha(1);
+        s = c.create_surface(64, 64);
+        c.set_target(s);
+        c.clear_target(engine::Rgb{40, 120, 200}, 1);
+        c.set_alpha(0.35);
+        c.set_color(engine::Rgb{250, 10, 90});
+        c.fill_rect(8, 8, 40, 40);
+        c.set_alpha(1);
+        c.reset_target();
+    });
+    const auto surf = canvas->read_surface(s);
+    for (const auto& [x, y] : {std::pair{20, 20}, {8, 8}, {40, 40}, {4, 4}, {50, 50}}) {
+        const auto a = out.at(x, y), b = surf.at(x, y);
+        EXPECT_NEAR(a.r, b.r, 1) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 1) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 1) << x << "," << y;
+    }
+    EXPECT_NE(out.at(20, 20).r, out.at(4, 4).r) << "the rectangle was drawn";
+}
+
+}  // namespace
