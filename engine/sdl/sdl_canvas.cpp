@@ -281,27 +281,33 @@ SdlCanvas::Bounds SdlCanvas::quad_bounds(const Quad& q, const Xform& xf) {
 // Draws an unturned quad. Where its image is fully opaque and it is drawn at
 // full opacity, blending gives exactly the image: those rows are copied instead.
 void SdlCanvas::copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode) {
-    const auto it = opaque_from_row_.find(q.tex);
-    const int from = it == opaque_from_row_.end() ? INT_MAX : it->second;
+    const auto it = row_bands_.find(q.tex);
     const int src_bottom = q.src.y + q.src.h;
-    if (mode != SDL_BLENDMODE_BLEND || q.alpha != 255 || from >= src_bottom) {
+    if (mode != SDL_BLENDMODE_BLEND || q.alpha != 255 || it == row_bands_.end()) {
         SDL_RenderCopyF(renderer_, q.tex, &q.src, &dst);
         return;
     }
-    const int split = std::max(from, q.src.y);
+    const RowBands bands = it->second;
     const float row_h = dst.h / static_cast<float>(q.src.h);
-    float split_y = dst.y + static_cast<float>(split - q.src.y) * row_h;
-    if (software_) split_y = std::round(split_y);  // both halves meet on a whole pixel row
-    if (split > q.src.y) {
-        const SDL_Rect top_src{q.src.x, q.src.y, q.src.w, split - q.src.y};
-        const SDL_FRect top_dst{dst.x, dst.y, dst.w, split_y - dst.y};
-        SDL_RenderCopyF(renderer_, q.tex, &top_src, &top_dst);
+    // Where source row r lands; whole rows in software, so the bands meet exactly.
+    auto y_of = [&](int r) {
+        const float y = dst.y + static_cast<float>(r - q.src.y) * row_h;
+        return software_ ? std::round(y) : y;
+    };
+    const int visible = std::clamp(bands.visible_from, q.src.y, src_bottom);
+    const int opaque = std::clamp(bands.opaque_from, visible, src_bottom);
+    if (opaque > visible) {
+        const SDL_Rect src{q.src.x, visible, q.src.w, opaque - visible};
+        const SDL_FRect to{dst.x, y_of(visible), dst.w, y_of(opaque) - y_of(visible)};
+        SDL_RenderCopyF(renderer_, q.tex, &src, &to);
     }
-    const SDL_Rect low_src{q.src.x, split, q.src.w, src_bottom - split};
-    const SDL_FRect low_dst{dst.x, split_y, dst.w, dst.y + dst.h - split_y};
-    SDL_SetTextureBlendMode(q.tex, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(renderer_, q.tex, &low_src, &low_dst);
-    SDL_SetTextureBlendMode(q.tex, mode);
+    if (src_bottom > opaque) {
+        const SDL_Rect src{q.src.x, opaque, q.src.w, src_bottom - opaque};
+        const SDL_FRect to{dst.x, y_of(opaque), dst.w, dst.y + dst.h - y_of(opaque)};
+        SDL_SetTextureBlendMode(q.tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(renderer_, q.tex, &src, &to);
+        SDL_SetTextureBlendMode(q.tex, mode);
+    }
 }
 
 void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
@@ -322,6 +328,15 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
         w = r - left;
         h = b - top;
         if (w <= 0 || h <= 0) return;
+        // Text rasterised in steps of two points lands within a few per cent of
+        // its raster: drawn at the raster's own size it is copied, not resampled.
+        const double tolerance = 0.05 * std::max(q.src.w, q.src.h) + 2;
+        if (q.snap_to_source && std::abs(w - q.src.w) <= tolerance && std::abs(h - q.src.h) <= tolerance) {
+            if (q.xscale >= 0) left += std::round((w - q.src.w) / 2);
+            top += std::round((h - q.src.h) / 2);
+            w = q.src.w;
+            h = q.src.h;
+        }
     }
     SDL_SetTextureColorMod(q.tex, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(q.tex, q.alpha);

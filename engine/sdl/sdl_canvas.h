@@ -159,6 +159,7 @@ private:
         double x = 0, y = 0, xscale = 1, yscale = 1, angle = 0;
         Rgb tint = kWhite;
         std::uint8_t alpha = 255;
+        bool snap_to_source = false;  // text rasterised at its drawn size: keep it 1:1
     };
     // A strip wider than the renderer's largest texture is kept in several
     // textures of whole frames each.
@@ -222,8 +223,9 @@ private:
         SDL_Texture* tex = nullptr;  // null for an empty line
         int w = 0, h = 0;            // texture pixels
     };
-    TTF_Font* font_at(int raster_factor);
-    TextLine text_line(TTF_Font* font, int raster_factor, const std::string& line);
+    TTF_Font* font_at(int points);
+    TextLine text_line(TTF_Font* font, int points, const std::string& line);
+    int raster_points(double enlargement) const;
     void drop_text_textures();
     void trim_text_cache();
 
@@ -255,9 +257,13 @@ private:
 
     TargetKind target_kind_ = TargetKind::Output;
     bool fill_output_on_cpu(double l, double t, double r, double b, std::uint8_t a);
-    static int opaque_from_row(const SDL_Surface& argb, int x0, int w);
+    struct RowBands {
+        int visible_from = 0;  // rows above show nothing
+        int opaque_from = 0;   // rows from here down are fully opaque
+    };
+    static RowBands row_bands(const SDL_Surface& argb, int x0, int w);
     void copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode);
-    std::unordered_map<const SDL_Texture*, int> opaque_from_row_;
+    std::unordered_map<const SDL_Texture*, RowBands> row_bands_;
     SurfaceId target_id_ = 0;
     SurfaceId next_surface_id_ = 1;
     std::map<SurfaceId, Surface> surfaces_;

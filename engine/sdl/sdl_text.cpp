@@ -1,8 +1,11 @@
 // Text: each line is rendered once in white and kept as a texture, so that any
 // colour and opacity is a modulation of the same texture. Text drawn large (the
 // floating words of a run reach 3.6 times their size, and the output may enlarge
-// the scene again) is rasterised at 2 or 4 times the point size and scaled down,
-// which keeps its edges sharp; below 1.25 times the font's own size is used.
+// the scene again) is rasterised at 2 or 4 times the point size and scaled down
+// by the graphics card, which keeps its edges sharp; below 1.25 times the font's
+// own size is used. The software renderer scales and blends a pixel at a time
+// through a slow path, so there text is rasterised at its drawn size instead
+// (in steps of two points) and copied 1:1, which is both sharper and cheaper.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -34,10 +37,17 @@ int raster_factor(double enlargement) {
 
 }  // namespace
 
-TTF_Font* SdlCanvas::font_at(int factor) {
+int SdlCanvas::raster_points(double enlargement) const {
+    const int base = std::max(1, font_.size);
+    if (!software_) return base * raster_factor(enlargement);
+    constexpr int kStep = 2;
+    const long points = std::lround(base * enlargement / kStep) * kStep;
+    return static_cast<int>(std::clamp(points, long{kStep}, long{base} * 4));
+}
+
+TTF_Font* SdlCanvas::font_at(int points) {
     if (font_.file.empty()) throw std::logic_error("text drawn before a font was set");
     const std::string path = asset_path(asset_dir_, font_.file);
-    const int points = std::max(1, font_.size) * factor;
     const auto key = std::make_pair(path, points);
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     std::error_code ec;
@@ -48,10 +58,9 @@ TTF_Font* SdlCanvas::font_at(int factor) {
     return font;
 }
 
-SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int factor, const std::string& line) {
+SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int points, const std::string& line) {
     if (line.empty()) return {nullptr, 0, TTF_FontHeight(font)};
-    const std::string key = asset_path(asset_dir_, font_.file) + '\n' +
-                            std::to_string(std::max(1, font_.size) * factor) + '\n' + line;
+    const std::string key = asset_path(asset_dir_, font_.file) + '\n' + std::to_string(points) + '\n' + line;
     if (const auto it = texts_.find(key); it != texts_.end()) {
         text_lru_.splice(text_lru_.begin(), text_lru_, it->second.lru);
         return {it->second.tex.get(), it->second.w, it->second.h};
@@ -105,8 +114,9 @@ void SdlCanvas::draw_text_ext(double x, double y, const std::string& text, doubl
     const std::uint8_t a = alpha8(alpha_);
     if (a == 0 || xscale == 0 || yscale == 0 || target_kind_ == TargetKind::Discard) return;
     trim_text_cache();
-    const int k = raster_factor(std::max(std::abs(xscale), std::abs(yscale)) * xform().scale);
-    TTF_Font* font = font_at(k);
+    const int points = raster_points(std::max(std::abs(xscale), std::abs(yscale)) * xform().scale);
+    TTF_Font* font = font_at(points);
+    const double k = static_cast<double>(points) / std::max(1, font_.size);  // raster pixels per scene pixel at scale 1
     const std::vector<std::string> lines = split_lines(text);
     const double skip = static_cast<double>(TTF_FontLineSkip(font)) / k;
     const double height = static_cast<double>(TTF_FontHeight(font)) / k;
@@ -115,7 +125,7 @@ void SdlCanvas::draw_text_ext(double x, double y, const std::string& text, doubl
 
     std::vector<Quad> quads;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const TextLine tl = text_line(font, k, lines[i]);
+        const TextLine tl = text_line(font, points, lines[i]);
         if (!tl.tex) continue;
         const double w = static_cast<double>(tl.w) / k;
         const double left = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Center ? -w / 2 : -w;
@@ -134,13 +144,14 @@ void SdlCanvas::draw_text_ext(double x, double y, const std::string& text, doubl
         q.angle = angle;
         q.tint = color_;
         q.alpha = a;
+        q.snap_to_source = software_ && angle == 0 && std::abs(xscale) == std::abs(yscale);
         quads.push_back(q);
     }
     draw_quads(quads);
 }
 
 double SdlCanvas::text_width(const std::string& text) {
-    TTF_Font* font = font_at(1);
+    TTF_Font* font = font_at(std::max(1, font_.size));
     int widest = 0;
     for (const std::string& line : split_lines(text)) {
         int w = 0, h = 0;
@@ -150,7 +161,7 @@ double SdlCanvas::text_width(const std::string& text) {
 }
 
 double SdlCanvas::text_height(const std::string& text) {
-    TTF_Font* font = font_at(1);
+    TTF_Font* font = font_at(std::max(1, font_.size));
     const auto n = static_cast<double>(split_lines(text).size());
     return (n - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
 }

@@ -21,20 +21,29 @@ std::string size_text(int w, int h) { return std::to_string(w) + "x" + std::to_s
 
 }  // namespace
 
-// The first row from which every row down to the bottom is fully opaque in the
-// columns [x0, x0 + w) (the height when none is). What lies there, drawn
-// unturned at full opacity, may simply be copied, which the software renderer
-// does many times faster than blending: a far layer's sky, a middle layer's hills.
-int SdlCanvas::opaque_from_row(const SDL_Surface& argb, int x0, int w) {
-    int from = argb.h;
-    for (int y = argb.h - 1; y >= 0; --y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb.pixels) +
-                                                                  static_cast<std::ptrdiff_t>(y) * argb.pitch);
+// In the columns [x0, x0 + w): the first row with anything visible, and the first
+// row from which every row down to the bottom is fully opaque. Drawn unturned at
+// full opacity, the rows above the first show nothing and the rows from the
+// second are simply copied, which the software renderer does many times faster
+// than blending: a far layer's sky, a middle layer's empty top and its hills.
+SdlCanvas::RowBands SdlCanvas::row_bands(const SDL_Surface& argb, int x0, int w) {
+    auto row = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * argb.pitch);
+    };
+    auto row_is = [&](int y, auto&& test) {
+        const std::uint32_t* r = row(y);
         for (int x = x0; x < x0 + w; ++x)
-            if ((row[x] >> 24) != 0xFFu) return from;
-        from = y;
-    }
-    return from;
+            if (!test(r[x] >> 24)) return false;
+        return true;
+    };
+    RowBands bands{0, argb.h};
+    while (bands.visible_from < argb.h && row_is(bands.visible_from, [](std::uint32_t a) { return a == 0; }))
+        ++bands.visible_from;
+    while (bands.opaque_from > bands.visible_from &&
+           row_is(bands.opaque_from - 1, [](std::uint32_t a) { return a == 0xFFu; }))
+        --bands.opaque_from;
+    return bands;
 }
 
 const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
@@ -86,7 +95,7 @@ const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
         // Smooth art: scaled and turned sprites are filtered, not blocky.
         SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-        opaque_from_row_[tex.get()] = opaque_from_row(*argb, first * s.width, w);
+        row_bands_[tex.get()] = row_bands(*argb, first * s.width, w);
         img.parts.push_back(std::move(tex));
         ++stats_.texture_creations;
         img.bytes += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(s.height) * 4;
@@ -102,7 +111,7 @@ SDL_Texture* SdlCanvas::frame_texture(const ImageTexture& img, int frame, int& l
 }
 
 void SdlCanvas::drop_image_textures() {
-    opaque_from_row_.clear();
+    row_bands_.clear();
     images_.clear();
     stats_.decoded_bytes_resident = 0;
 }
