@@ -199,3 +199,37 @@ TEST_F(SpriteTest, ScaledSpriteKeepsItsAnchor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layer with an empty top, a half-transparent middle and an opaque bottom,
+// drawn whole, in part and faded: each band shows what blending would show,
+// whether the canvas skips it, blends it or copies it.
+TEST_F(SpriteTest, EmptyTranslucentAndOpaqueRowsDrawAsBlendingWould) {
+    const Pixel half{0, 0, 255, 128};
+    const auto layer = assets.sprite("bck_bands", 1, 16, 12, 0, 0, [&](int, int y) {
+        return y < 4 ? Pixel{255, 255, 255, 0} : y < 8 ? half : kRed;
+    });
+    const auto img = frame([&](SdlCanvas& c) {
+        c.set_color(engine::Rgb{0, 255, 0});
+        c.fill_rect(0, 0, 63, 63);
+        c.draw_sprite(layer, 0, 4, 4);                      // whole
+        c.draw_sprite_part(layer, 0, 0, 6, 16, 6, 30, 4);  // from inside the translucent band
+        c.set_alpha(0.5);
+        c.draw_sprite(layer, 0, 4, 30);  // faded: every band blends
+        c.set_alpha(1);
+    });
+    EXPECT_PIXEL(img, 8, 5, kGreen);  // empty rows leave the background
+    const auto mid = img.at(8, 9);
+    EXPECT_NEAR(mid.g, 127, 3);
+    EXPECT_NEAR(mid.b, 128, 3);
+    EXPECT_PIXEL(img, 8, 14, kRed);  // opaque rows replace it
+    EXPECT_PIXEL(img, 19, 15, kRed);
+    EXPECT_NEAR(img.at(34, 5).b, 128, 3);
+    EXPECT_PIXEL(img, 34, 8, kRed);
+    const auto faded = img.at(8, 40);
+    EXPECT_NEAR(faded.r, 128, 3);
+    EXPECT_NEAR(faded.g, 127, 3);
+}
+
+}  // namespace
