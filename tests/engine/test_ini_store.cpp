@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -378,6 +379,46 @@ TEST_F(IniStoreTest, ValuesAndNamesThatWouldNotReadBackAreRefused) {
         EXPECT_FALSE(store.write(c.section, c.key, c.value));
         EXPECT_FALSE(fs::exists(file_));
         EXPECT_EQ(store.read(c.section, c.key, -7), -7);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The program stopping dead in the middle of a write (a crash, a killed app, a
+// lost battery): whatever step it reached, the file reads either as the old
+// one or as the complete new one, never torn or empty.
+TEST_F(IniStoreTest, AProgramStoppedAtAnyStepLeavesTheOldOrTheNewFileWhole) {
+    const std::string old_bytes = "[progress]\ncoins=1\nhscore0=7\n";
+    for (const WriteStep stop_at : kAllSteps) {
+        SCOPED_TRACE("stopped before step " + std::to_string(static_cast<int>(stop_at)));
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        put(old_bytes);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            IniStore store(file_);
+            store.load();
+            store.set_fault_hook([&](WriteStep step) {
+                if (step == stop_at) _exit(0);  // no clean-up of any kind runs
+                return true;
+            });
+            store.write("progress", "coins", 2);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        IniStore after(file_);
+        after.load();
+        const double coins = after.read("progress", "coins", -1);
+        EXPECT_TRUE(coins == 1 || coins == 2) << "coins read as " << coins;
+        EXPECT_EQ(after.read("progress", "hscore0", -1), 7) << "the other keys are never lost";
+        if (coins == 1) {
+            EXPECT_EQ(contents(), old_bytes);
+        }
     }
 }
 
