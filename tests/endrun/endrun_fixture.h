@@ -222,11 +222,7 @@ protected:
         world->view().port_w = display.w;
         world->view().port_h = display.h;
         world->random().set_replay_seed(1234);
-        hooks = game::make_game();
-        engine::Options o;
-        o.scene = scene;
-        hooks.setup(*world, o);
-        world->start(hooks.first_scene);
+        hooks = testing_support::start_game(*world, scene);
         while (world->scene_name() != scene) {
             ASSERT_LT(world->frame(), 10) << "never reached " << scene;
             frame();

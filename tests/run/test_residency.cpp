@@ -30,11 +30,7 @@ TEST_P(Residency, NoDecodeOrTextureAfterTheRunsFirstFrame) {
     testing_support::FakePlatform platform;
     platform.dir = save.path.string();
     engine::World world({&manifest, canvas.get(), &audio, &platform, &log});
-    engine::GameHooks hooks = game::make_game();
-    engine::Options o;
-    o.scene = GetParam();
-    hooks.setup(world, o);
-    world.start(hooks.first_scene);
+    engine::GameHooks hooks = testing_support::start_game(world, GetParam());
 
     auto frame = [&] {
         world.step();

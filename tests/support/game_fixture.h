@@ -35,6 +35,17 @@ inline std::string startup_manifest() {
     return m;
 }
 
+// Starts the game on a world as the program does: its set-up, then its first
+// scene; with `direct_scene` as --scene gives it.
+inline engine::GameHooks start_game(engine::World& world, const std::string& direct_scene = "") {
+    engine::GameHooks hooks = game::make_game();
+    engine::Options o;
+    o.scene = direct_scene;
+    hooks.setup(world, o);
+    world.start(hooks.first_scene);
+    return hooks;
+}
+
 // A temporary save folder, removed with the fixture.
 struct TempDir {
     std::filesystem::path path;
@@ -67,11 +78,7 @@ protected:
         world = std::make_unique<engine::World>(fakes->services());
         world->view().port_w = display.w;
         world->view().port_h = display.h;
-        hooks = game::make_game();
-        engine::Options o;
-        o.scene = direct_scene;
-        hooks.setup(*world, o);
-        world->start(hooks.first_scene);
+        hooks = start_game(*world, direct_scene);
         frame_no = 0;
     }
     // One frame as the program runs it; returns that frame's trace record.
