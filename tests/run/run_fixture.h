@@ -21,6 +21,7 @@
 #include "game/run/o_slide_indicator.h"
 #include "game/shared/global.h"
 #include "tests/support/fakes.h"
+#include "tests/support/draw_log.h"
 #include "tests/support/game_fixture.h"
 
 namespace testing_support {
@@ -69,99 +70,6 @@ inline std::string run_manifest(const RunArt& a) {
     m += "music mu_ostrich o.wav\nmusic mu_kiwi k.wav\nmusic mu_fish f.wav\n";
     return m + endrun_manifest();  // a run raises the game-over panel
 }
-
-// Every drawing call of the last frame, with what the run's tests look at.
-class RecordingCanvas final : public engine::Canvas {
-public:
-    struct Op {
-        std::string what;  // "sprite", "part", "rect", "text"
-        std::string name;  // sprite name or text
-        int frame = 0;
-        double left = 0, top = 0, w = 0, h = 0;  // parts: the part of the image
-        double x = 0, y = 0;
-        double alpha = 1;
-        engine::Blend blend = engine::Blend::Normal;
-    };
-    std::vector<Op> ops;
-
-    std::vector<Op> of(const std::string& name) const {
-        std::vector<Op> out;
-        for (const Op& o : ops)
-            if (o.name == name) out.push_back(o);
-        return out;
-    }
-    // Position of the first drawing of a sprite in the frame, -1 if none.
-    int index_of(const std::string& name) const {
-        for (std::size_t i = 0; i < ops.size(); ++i)
-            if (ops[i].name == name) return static_cast<int>(i);
-        return -1;
-    }
-
-    void begin_frame() override { ops.clear(); }
-    void end_frame() override {}
-    void set_scene_size(int, int) override {}
-    void set_view_offset(double, double) override {}
-    bool save_png(const std::string&) override { return true; }
-    void set_alpha(double a) override { alpha_ = a; }
-    double alpha() const override { return alpha_; }
-    void set_color(engine::Rgb) override {}
-    void set_blend(engine::Blend b) override { blend_ = b; }
-    void set_font(const engine::FontInfo&) override {}
-    void set_halign(engine::HAlign) override {}
-    void set_valign(engine::VAlign) override {}
-    void draw_sprite(const engine::SpriteInfo& s, int f, double x, double y) override {
-        add("sprite", s.name, f, 0, 0, 0, 0, x, y, alpha_);
-    }
-    void draw_sprite_ext(const engine::SpriteInfo& s, int f, double x, double y, double, double, double, engine::Rgb,
-                         double a) override {
-        add("sprite", s.name, f, 0, 0, 0, 0, x, y, a);
-    }
-    void draw_sprite_part(const engine::SpriteInfo& s, int f, double l, double t, double w, double h, double x,
-                          double y) override {
-        add("part", s.name, f, l, t, w, h, x, y, alpha_);
-    }
-    void draw_sprite_part_ext(const engine::SpriteInfo& s, int f, double l, double t, double w, double h, double x,
-                              double y, double, double, engine::Rgb, double a) override {
-        add("part", s.name, f, l, t, w, h, x, y, a);
-    }
-    void draw_sprite_stretched(const engine::SpriteInfo& s, int f, double x, double y, double w, double h) override {
-        add("sprite", s.name, f, 0, 0, w, h, x, y, alpha_);
-    }
-    void draw_sprite_tiled(const engine::SpriteInfo& s, int f, double x, double y, double w, double h) override {
-        add("sprite", s.name, f, 0, 0, w, h, x, y, alpha_);
-    }
-    void draw_text(double x, double y, const std::string& t) override { add("text", t, 0, 0, 0, 0, 0, x, y, alpha_); }
-    void draw_text_ext(double x, double y, const std::string& t, double, double, double) override {
-        add("text", t, 0, 0, 0, 0, 0, x, y, alpha_);
-    }
-    double text_width(const std::string& t) override { return 10.0 * static_cast<double>(t.size()); }
-    double text_height(const std::string&) override { return 20; }
-    void fill_rect(double x1, double y1, double x2, double y2) override {
-        add("rect", "rect", 0, 0, 0, x2 - x1, y2 - y1, x1, y1, alpha_);
-    }
-    void fill_triangle(double, double, double, double, double, double) override {}
-    void fill_disc(double, double, double, int) override {}
-    engine::SurfaceId create_surface(int, int) override { return next_surface_++; }
-    bool surface_exists(engine::SurfaceId) const override { return true; }
-    void free_surface(engine::SurfaceId) override {}
-    void set_target(engine::SurfaceId) override {}
-    void reset_target() override {}
-    void clear_target(engine::Rgb, double) override {}
-    void draw_surface(engine::SurfaceId, double, double) override {}
-    void lose_surfaces() override {}
-    void warm(const engine::SpriteInfo&) override {}
-    void flush_textures() override {}
-    engine::GfxStats stats() const override { return {}; }
-
-private:
-    void add(const char* what, const std::string& name, int f, double l, double t, double w, double h, double x,
-             double y, double a) {
-        ops.push_back(Op{what, name, f, l, t, w, h, x, y, a, blend_});
-    }
-    double alpha_ = 1;
-    engine::Blend blend_ = engine::Blend::Normal;
-    engine::SurfaceId next_surface_ = 1;
-};
 
 class RunFixture : public ::testing::Test {
 protected:
@@ -243,7 +151,7 @@ protected:
     std::uint64_t seed = 1234;
     TempDir save;
     std::unique_ptr<engine::Manifest> manifest;
-    RecordingCanvas canvas;
+    DrawLog canvas;
     FakePlatform platform;
     engine::FrameLog log;
     std::unique_ptr<engine::Audio> audio;

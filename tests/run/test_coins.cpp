@@ -270,7 +270,7 @@ TEST_F(Coins, TheGlowLiesOnlyOverFullyGrownCoinsInsideTheScene) {
     for (auto* c : {&inside, &right, &edge}) c->image_xscale = c->image_yscale = 1;
     young.image_xscale = young.image_yscale = 0.5;
     frame();
-    std::vector<testing_support::RecordingCanvas::Op> glow;
+    std::vector<testing_support::DrawLog::Op> glow;
     for (const auto& op : canvas.of("s_coin"))
         if (op.blend == engine::Blend::Add) glow.push_back(op);
     ASSERT_EQ(glow.size(), 2u);
