@@ -42,54 +42,16 @@ struct RunEnd {
     double run_coins = 0;
 };
 
-class EndFixture : public ::testing::Test {
+// The run's fixture, with a progress file to start from and the end of a run.
+class EndFixture : public RunFixture {
 protected:
     // Starts the program as `--scene NAME` does, with the progress file `ini`
     // in the save folder (none when empty), and runs into the scene's first frame.
     void enter(const std::string& scene, const std::string& ini = "") {
         if (!ini.empty()) save.write("ZND.ini", ini);
-        const bool wide = scene.size() > 7 && scene.substr(scene.size() - 7) == "_iphone";
-        const engine::Size display{wide ? 1365 : 1024, 768};
-        manifest = std::make_unique<engine::Manifest>(engine::Manifest::parse(
-            startup_manifest() + run_manifest(RunArt{}), "endrun-test-manifest"));
-        audio = std::make_unique<engine::Audio>(*manifest, engine::make_silent_audio_device(), log);
-        platform.display = display;
-        platform.dir = save.path.string();
-        world = std::make_unique<engine::World>(
-            engine::Services{manifest.get(), &canvas, audio.get(), &platform, &log});
-        world->view().port_w = display.w;
-        world->view().port_h = display.h;
-        world->random().set_replay_seed(1234);
-        hooks = testing_support::start_game(*world, scene);
-        while (world->scene_name() != scene) {
-            ASSERT_LT(world->frame(), 10) << "never reached " << scene;
-            frame();
-        }
-        ASSERT_NE(ctrl(), nullptr);
-        ASSERT_NE(who(), nullptr);
+        RunFixture::enter(scene);
     }
 
-    // One frame as the program runs it; `sounds`, `writes` and `opened` hold
-    // what it started, wrote and opened.
-    void frame() {
-        world->step();
-        world->draw();
-        sounds = log.sounds;
-        writes = log.writes;
-        opened = log.opened;
-        all_writes.insert(all_writes.end(), log.writes.begin(), log.writes.end());
-        log.clear();
-        world->end_frame();
-        audio->advance(1000.0 / 60);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    void input(engine::InputEvent::Kind k, double x, double y) {
-        world->give_input(engine::InputEvent{k, x, y, static_cast<double>(platform.display.w),
-                                             static_cast<double>(platform.display.h)});
-    }
     static double centre_x(const engine::Entity& e) { return (e.box().left + e.box().right) / 2; }
     static double centre_y(const engine::Entity& e) { return (e.box().top + e.box().bottom) / 2; }
     void press_on(const engine::Entity& e) { input(engine::InputEvent::Kind::Press, centre_x(e), centre_y(e)); }
@@ -104,7 +66,6 @@ protected:
     }
     // A release on the scene's top-left corner, where no button stands.
     void release_elsewhere() { input(engine::InputEvent::Kind::Release, 2, 2); }
-    void back() { input(engine::InputEvent::Kind::Back, 0, 0); }
 
     // The creature hits an obstacle hanging over it; the frame of the hit runs.
     void hit() {
@@ -172,8 +133,6 @@ protected:
         return out;
     }
 
-    game::o_controller* ctrl() const { return world->find<game::o_controller>(); }
-    game::o_characters* who() const { return world->find<game::o_characters>(); }
     game::o_gameover* panel() const { return world->find<game::o_gameover>(); }
     game::o_retry* retry() const { return world->find<game::o_retry>(); }
     game::o_main* main_button() const { return world->find<game::o_main>(); }
@@ -181,26 +140,8 @@ protected:
     game::o_trophy_mask_gameover* mask() const { return world->find<game::o_trophy_mask_gameover>(); }
     game::o_main_twitter* share() const { return world->find<game::o_main_twitter>(); }
     game::o_main_facebook* social() const { return world->find<game::o_main_facebook>(); }
-    game::Global& g() const { return game::global(*world); }
     game::Progress& progress() const { return *game::state(*world).progress; }
-    bool played(int sound) const {
-        for (int s : sounds)
-            if (s == sound) return true;
-        return false;
-    }
 
-    TempDir save;
-    std::unique_ptr<engine::Manifest> manifest;
-    DrawLog canvas;
-    FakePlatform platform;
-    engine::FrameLog log;
-    std::unique_ptr<engine::Audio> audio;
-    engine::GameHooks hooks;  // owns the game state the world points at: outlives the world
-    std::unique_ptr<engine::World> world;
-    std::vector<int> sounds;
-    std::vector<engine::StoreWrite> writes;
-    std::vector<engine::StoreWrite> all_writes;
-    std::vector<std::string> opened;
     int writes_before_panel = 0;
 };
 

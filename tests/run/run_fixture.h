@@ -98,13 +98,16 @@ protected:
         ASSERT_NE(who(), nullptr);
     }
 
-    // One frame as the program runs it; `sounds` holds the effects it started.
-    // Sounds of a scene's creation (at the end of the frame before) count with
-    // its first frame, as the trace records them.
+    // One frame as the program runs it; `sounds`, `writes` and `opened` hold
+    // what it started, wrote and opened. Sounds of a scene's creation (at the
+    // end of the frame before) count with its first frame, as the trace records them.
     void frame() {
         world->step();
         world->draw();
         sounds = log.sounds;
+        writes = log.writes;
+        opened = log.opened;
+        all_writes.insert(all_writes.end(), log.writes.begin(), log.writes.end());
         log.clear();
         world->end_frame();
         audio->advance(1000.0 / 60);
@@ -158,6 +161,8 @@ protected:
     engine::GameHooks hooks;  // owns the game state the world points at: outlives the world
     std::unique_ptr<engine::World> world;
     std::vector<int> sounds;
+    std::vector<engine::StoreWrite> writes, all_writes;
+    std::vector<std::string> opened;
 };
 
 }  // namespace testing_support
