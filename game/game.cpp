@@ -8,7 +8,7 @@
 #include "game/run/autoplay.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
-#include "game/startup/progress.h"
+#include "game/shared/progress.h"
 
 namespace game {
 namespace {

@@ -5,9 +5,9 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "game/endrun/o_gameover.h"
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 #include "game/shared/layout.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 

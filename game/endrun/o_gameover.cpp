@@ -17,8 +17,8 @@
 #include "game/run/o_controller.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/progress.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/progress.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 namespace {

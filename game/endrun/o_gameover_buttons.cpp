@@ -4,10 +4,10 @@
 
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 #include "game/endrun/o_trophy_mask_gameover.h"
 #include "game/shared/layout.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 

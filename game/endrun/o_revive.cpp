@@ -14,7 +14,7 @@
 #include "game/run/o_slide_indicator.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/progress.h"
+#include "game/shared/progress.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "game/shared/layout.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 

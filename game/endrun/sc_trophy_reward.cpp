@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "game/endrun/o_gameover.h"
 #include "game/shared/global.h"
-#include "game/startup/progress.h"
+#include "game/shared/progress.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/endrun/o_gameover.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/o_text.h"
+#include "game/shared/o_text.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/platform/platform.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/music.h"
+#include "game/shared/music.h"
 
 namespace game {
 

@@ -16,8 +16,8 @@
 #include "game/run/o_slide_indicator.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/o_text.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/o_text.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 namespace {

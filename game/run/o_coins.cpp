@@ -10,7 +10,7 @@
 #include "game/run/o_objects.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 

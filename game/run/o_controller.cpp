@@ -6,15 +6,15 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/endrun/o_gameover.h"
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 #include "game/endrun/o_trophy_mask_gameover.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
 #include "game/run/sc_spawn.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/o_text.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/o_text.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 namespace {

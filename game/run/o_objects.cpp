@@ -11,7 +11,7 @@
 #include "game/run/sc_spawn.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_objects.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/sc_sound.h"
 
 namespace game {
 namespace {

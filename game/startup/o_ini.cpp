@@ -8,12 +8,12 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "engine/platform/platform.h"
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 #include "game/menus/o_main_coin.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/startup/progress.h"
+#include "game/shared/progress.h"
 #include "game/story/sc_particle_star.h"
 
 namespace game {

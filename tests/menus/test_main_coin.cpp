@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 #include "game/menus/o_main_coin.h"
 #include "game/shared/global.h"
-#include "game/startup/o_text.h"
+#include "game/shared/o_text.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/game_fixture.h"
 

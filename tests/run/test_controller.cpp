@@ -6,9 +6,9 @@
 #include <cmath>
 #include <set>
 
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 #include "game/run/o_bck.h"
-#include "game/startup/o_text.h"
+#include "game/shared/o_text.h"
 #include "tests/run/run_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "game/startup/o_text.h"
+#include "game/shared/o_text.h"
 #include "tests/run/run_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 #include "game/menus/o_main_coin.h"
 #include "game/run/sc_spawn.h"
 #include "tests/run/run_fixture.h"

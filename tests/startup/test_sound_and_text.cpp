@@ -1,8 +1,8 @@
 // The sound switch and the floating words of a run.
 #include <gtest/gtest.h>
 
-#include "game/startup/o_text.h"
-#include "game/startup/sc_sound.h"
+#include "game/shared/o_text.h"
+#include "game/shared/sc_sound.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 #include "game/menus/o_selector_title.h"
 #include "game/shared/layout.h"
 #include "game/startup/o_ini.h"

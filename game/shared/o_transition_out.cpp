@@ -1,4 +1,4 @@
-#include "game/endrun/o_transition_out.h"
+#include "game/shared/o_transition_out.h"
 
 #include "engine/audio/audio.h"
 #include "engine/core/fields.h"

@@ -1,4 +1,4 @@
-#include "game/startup/sc_sound.h"
+#include "game/shared/sc_sound.h"
 
 #include "engine/audio/audio.h"
 #include "game/shared/global.h"

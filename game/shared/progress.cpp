@@ -1,4 +1,4 @@
-#include "game/startup/progress.h"
+#include "game/shared/progress.h"
 
 #include "game/shared/global.h"
 

@@ -1,4 +1,4 @@
-#include "game/startup/o_text.h"
+#include "game/shared/o_text.h"
 
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
