@@ -61,6 +61,13 @@ engine::GameHooks make_game() {
     auto session = std::make_shared<Session>();
     engine::GameHooks h;
     h.first_scene = "r_initial";
+    h.app.program = "zandoo";
+    h.app.title = "Zandoo";
+    h.app.version = ZANDOO_VERSION;
+    h.app.org = "Zandoo";
+    h.app.folder = "Zandoo";
+    h.app.data_dir = "zandoo";
+    h.app.asset_env = "ZANDOO_ASSETS";
     h.setup = [session](engine::World& w, const engine::Options& o) {
         const std::string dir = w.platform().storage_dir();
         if (!dir.empty()) {

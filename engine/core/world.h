@@ -20,6 +20,12 @@ class Audio;
 class Canvas;
 class Platform;
 
+// The base of the state a game hangs on its world.
+class Context {
+public:
+    virtual ~Context() = default;
+};
+
 // One entity placed in a scene's layout, created when the scene starts.
 struct Placement {
     std::function<std::unique_ptr<Entity>()> make;
@@ -166,15 +172,11 @@ public:
     // Particle systems live as long as the world and age every step.
     ParticleSystem& create_particle_system();
 
-    // The game's own state, reachable from every handler through the world.
-    template <class T>
-    void set_context(T* ctx) {
-        context_ = ctx;
-    }
-    template <class T>
-    T& context() const {
-        return *static_cast<T*>(context_);
-    }
+    // The game's own state, reachable from every handler through the world. The
+    // game's state type derives from Context, so reaching it back is a checked
+    // conversion from Context, never a cast from an untyped pointer.
+    void set_context(Context* ctx) { context_ = ctx; }
+    Context* context() const { return context_; }
 
     // --- ending the program ---
     void end_program() { quit_ = true; }
@@ -202,7 +204,7 @@ private:
     Touch touch_pos_;
     bool touch_held_ = false;
     bool quit_ = false;
-    void* context_ = nullptr;
+    Context* context_ = nullptr;
     std::int64_t frame_ = 0;
     std::uint64_t next_id_ = 1;
 };

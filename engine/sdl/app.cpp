@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/audio/audio.h"
+#include "engine/core/asset_names.h"
 #include "engine/core/fixed_step.h"
 #include "engine/core/replay.h"
 #include "engine/gfx/asset_check.h"
@@ -52,6 +53,7 @@ public:
         SdlLibraries libs(window);
         manifest_ = Manifest::load(default_asset_dir());
         check_asset_files(manifest_);
+        check_asset_names(manifest_, game_.assets);
         if (!opt_.input_file.empty()) {
             try {
                 replay_ = ReplayCursor(expand_taps(load_replay(opt_.input_file)));

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_info.h"
+#include "engine/core/asset_names.h"
 #include "engine/core/options.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
@@ -22,6 +24,14 @@ struct GameHooks {
     std::function<void(World&, std::vector<InputEvent>&)> autoplay;
     // Why a --scene name cannot be used ("" when it can).
     std::function<std::string(const World&, const std::string&)> check_scene;
+
+    // Who the program is: its name, caption, version and folders.
+    AppInfo app;
+    // Every asset name the game uses, checked against the manifest at start.
+    AssetNames assets;
+    // Whether some scene of the game has entities of this type (replay scripts
+    // may name only those).
+    std::function<bool(const std::string&)> has_type;
 };
 
 // Runs the program as the options say: a window, or headless for --frames frames.

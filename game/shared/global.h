@@ -35,14 +35,16 @@ struct Global {
 };
 
 // Everything the game shares between its entities, reached through the world.
-struct GameState {
+struct GameState final : engine::Context {
     Global global;
     double score = 0;  // the run's score, kept across the two sea scenes
     Progress* progress = nullptr;
     std::string direct_scene;  // --scene: where start-up goes instead of the title
 };
 
-inline GameState& state(engine::World& w) { return w.context<GameState>(); }
-inline Global& global(engine::World& w) { return w.context<GameState>().global; }
+// The game's state as the world holds it. The conversion is checked: a world
+// that holds no game state (or another game's) throws std::bad_cast.
+inline GameState& state(const engine::World& w) { return dynamic_cast<GameState&>(*w.context()); }
+inline Global& global(const engine::World& w) { return state(w).global; }
 
 }  // namespace game
