@@ -19,6 +19,7 @@ struct StoreWrite {
     std::string section;
     std::string key;
     double value = 0;
+    bool saved = true;  // the value reached the disk
 };
 
 struct FrameLog {
