@@ -1,14 +1,21 @@
 #include "game/scenes.h"
 
+#include <utility>
+
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
+#include "game/endrun/o_gameover.h"
 #include "game/menus/o_main_coin.h"
 #include "game/menus/o_selector_title.h"
 #include "game/run/world_scenes.h"
 #include "game/run/world_table.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
+#include "game/shared/music.h"
+#include "game/shared/scene_role.h"
 #include "game/startup/o_ini.h"
+#include "game/story/sc_particle_star.h"
 
 namespace game {
 namespace {
@@ -19,26 +26,64 @@ using engine::SceneDef;
 constexpr double kTitleY = 200;
 constexpr double kLogoX = 512, kLogoY = 384;
 
+SceneRole role(Screen screen, Layout layout, std::string twin) {
+    SceneRole r;
+    r.screen = screen;
+    r.layout = layout;
+    r.twin = std::move(twin);
+    return r;
+}
+
+// Start of the logo scenes: the global state (start-up), the story's sparkles,
+// the bank display that lives from here to the end (menus), then --scene.
+void logo_scene_start(engine::World& w) {
+    logo_start(w);
+    sc_star_particles_init(w);
+    create_main_coin(w);
+    // Taken once: a logo scene entered again (--scene r_logo) runs as usual.
+    if (const std::string direct = std::exchange(state(w).direct_scene, std::string()); !direct.empty()) {
+        // The logo's own entity is not needed then.
+        w.remove_all<o_ini>();
+        enter_directly(w, direct);
+    }
+}
+
 }  // namespace
 
 void register_scenes(engine::World& w) {
-    w.add_scene(SceneDef{"r_initial", kStandardWidth, kSceneHeight, {}, r_initial_start});
-    w.add_scene(SceneDef{"r_logo", kStandardWidth, kSceneHeight, {place<o_ini>(kLogoX, kLogoY)}, logo_start});
-    w.add_scene(SceneDef{"r_logo_169", kWideWidth, kSceneHeight, {place<o_ini>(kLogoX + kWideShift, kLogoY)}, logo_start});
-    w.add_scene(SceneDef{"r_select", kStandardWidth, kSceneHeight, {place<o_selector_title>(512, kTitleY)}, {}});
-    w.add_scene(SceneDef{"r_select_iphone", kWideWidth, kSceneHeight, {place<o_selector_title>(512, kTitleY)},
-                         [](engine::World& world) {
-                             const engine::Size d = world.platform().display_size();
-                             world.view().port_w = d.w;
-                             world.view().port_h = d.h;
-                         }});
+    // The end of run builds on the run; the run reaches it only through these.
+    state(w).end_of_run.raise_panel = raise_gameover_panel;
+    state(w).end_of_run.close_tips = close_gameover_tips;
+
+    add_scene(w, SceneDef{"r_initial", kStandardWidth, kSceneHeight, {}, r_initial_start},
+              role(Screen::Initial, Layout::Standard, ""));
+    add_scene(w, SceneDef{"r_logo", kStandardWidth, kSceneHeight, {place<o_ini>(kLogoX, kLogoY)}, logo_scene_start},
+              role(Screen::Logo, Layout::Standard, "r_logo_169"));
+    add_scene(w,
+              SceneDef{"r_logo_169", kWideWidth, kSceneHeight, {place<o_ini>(kLogoX + kWideShift, kLogoY)},
+                       logo_scene_start},
+              role(Screen::Logo, Layout::Wide, "r_logo"));
+    add_scene(w, SceneDef{"r_select", kStandardWidth, kSceneHeight, {place<o_selector_title>(512, kTitleY)}, {}},
+              role(Screen::Title, Layout::Standard, "r_select_iphone"));
+    add_scene(w,
+              SceneDef{"r_select_iphone", kWideWidth, kSceneHeight, {place<o_selector_title>(512, kTitleY)},
+                       fit_view_to_display},
+              role(Screen::Title, Layout::Wide, "r_select"));
     register_world_scenes(w);
 }
 
 std::string check_direct_scene(const engine::World& w, const std::string& name) {
-    if (name.rfind("r_", 0) != 0 || !w.has_scene(name)) return "unknown scene " + name;
-    if (name == "r_initial") return "";
-    return "";
+    const SceneRole* role = find_scene_role(w, name);
+    if (!role) return "unknown scene " + name;
+    if (role->twin.empty()) return "";
+    // The display decides the layout; a scene of the other layout would be
+    // drawn on a display of the wrong shape.
+    const engine::View& v = w.view();
+    const Layout display = layout_of(engine::Size{v.port_w, v.port_h});
+    if (role->layout == display) return "";
+    const char* shape = display == Layout::Standard ? "a 4:3" : "a wide";
+    return "scene " + name + " is not for " + shape + " display (" + std::to_string(v.port_w) + "x" +
+           std::to_string(v.port_h) + "): use " + role->twin;
 }
 
 void enter_directly(engine::World& w, const std::string& name) {
@@ -46,19 +91,23 @@ void enter_directly(engine::World& w, const std::string& name) {
     // A run reached this way has had its tutorial.
     g.tutorial = 1;
     g.tutorial_outside = 1;
-    if (const WorldRow* row = world_row(name)) {
+    const SceneRole* role = find_scene_role(w, name);
+    const WorldRow* row = world_row(w, name);
+    if (row) {
         g.character = &w.sprite(row->character);
         // The title lets go of its textures before a run.
         w.canvas().flush_textures();
+        // The loading scene's launch starts the world's music.
+        start_world_music(w, role->music);
     }
     if (auto* bank = w.find<o_main_coin>()) {
         // The bank display as the way through the title would leave it: folded
         // on the title as the fade into it shows it; for a run, revealed to
         // slide in as the loading scene hands it over, with the count the
         // title faded in.
-        if (is_title_scene(name)) {
+        if (role && role->screen == Screen::Title) {
             bank->fold();
-        } else if (world_row(name)) {
+        } else if (row) {
             bank->reveal_for_run();
             bank->alpha = 1;
         }

@@ -17,6 +17,7 @@
 #include "game/run/o_controller.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
+#include "game/shared/scene_role.h"
 #include "game/shared/progress.h"
 #include "game/shared/sc_sound.h"
 
@@ -41,18 +42,12 @@ void step_up(double& v, double by, double bound) {
 
 }  // namespace
 
-int creature_of_scene(const std::string& scene) {
-    auto starts = [&](const char* prefix) { return scene.rfind(prefix, 0) == 0; };
-    if (starts("r_ostrich")) return kOstrich;
-    if (starts("r_kiwi")) return kKiwi;
-    if (starts("r_sea")) return kFish;
-    return kPenguin;
-}
-
-void sc_raise_gameover(engine::World& w) {
+void raise_gameover_panel(engine::World& w) {
     const engine::SpriteInfo& panel = w.sprite("s_gameover");
     w.create<o_gameover>(w.scene_width() / 2.0, w.scene_height() + panel.height / 2.0);
 }
+
+void close_gameover_tips(engine::World& w) { w.remove_all<o_trophy_mask_gameover>(); }
 
 double o_gameover::height() const { return sprite ? sprite->height * kYScale : 0; }
 
@@ -81,7 +76,7 @@ void o_gameover::on_create() {
     fade = 1;
     trophy_scale = 0;
     can_scale = 1;
-    character = creature_of_scene(world().scene_name());
+    character = scene_role(world()).creature;
     settle_run();
     sc_trophy_reward(*this);
 }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/entity.h"
+#include "game/shared/gameover_panel.h"
 
 namespace engine {
 class World;
@@ -17,8 +17,8 @@ namespace game {
 // the bank can pay it, and the share and social page buttons. At rest it shows
 // "Game Over", the score and best with a "New" badge, the run's coins and the
 // band's trophy, which pops, glows and opens a tip when touched.
-class o_gameover : public engine::Entity {
-    ZN_ENTITY(o_gameover, engine::Entity)
+class o_gameover : public GameOverPanel {
+    ZN_ENTITY(o_gameover, GameOverPanel)
 public:
     int character = 0;        // creature index of the scene
     int new_score = 0;        // 1: the run beat the creature's best
@@ -92,11 +92,10 @@ private:
     std::vector<std::uint64_t> links_;
 };
 
-// The creature index of a world scene (both sea scenes are the fish's).
-int creature_of_scene(const std::string& scene);
-
-// Raises the panel just below the bottom edge: the creature's frame timer 2,
-// 30 frames after the hit.
-void sc_raise_gameover(engine::World& w);
+// Raises the panel just below the bottom edge (the run calls it through
+// sc_raise_gameover, 30 frames after the hit).
+void raise_gameover_panel(engine::World& w);
+// Removes the trophy's tap area and its tip (the run's back key).
+void close_gameover_tips(engine::World& w);
 
 }  // namespace game

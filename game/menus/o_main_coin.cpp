@@ -6,10 +6,11 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
-#include "game/endrun/o_gameover.h"
+#include "game/shared/gameover_panel.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_text.h"
+#include "game/shared/scene_role.h"
 
 namespace game {
 namespace {
@@ -30,9 +31,9 @@ void step_up(double& v, double by, double bound) {
     if (v >= bound - kEpsilon) v = bound;
 }
 
-}  // namespace
+bool on_title(const engine::World& w) { return scene_role(w).screen == Screen::Title; }
 
-bool is_title_scene(const std::string& scene) { return scene == "r_select" || scene == "r_select_iphone"; }
+}  // namespace
 
 void o_main_coin::on_create() {
     persistent = true;
@@ -60,7 +61,7 @@ void o_main_coin::unfold() {
 }
 
 void o_main_coin::on_step() {
-    if (is_title_scene(world().scene_name())) {
+    if (on_title(world())) {
         unfold();
         return;
     }
@@ -81,9 +82,7 @@ void o_main_coin::run_step() {
     }
     if (coin_scale > 1) step_down(coin_scale, (kCoinPulse - 1) / kPulseFrames, 1);
 
-    // The game-over panel is looked up by name: the display needs nothing of
-    // the panel but whether one is up.
-    const bool panel = w.exists<o_gameover>();
+    const bool panel = w.exists<GameOverPanel>();
     if (score_alpha < 1 && !w.exists<o_text>() && !panel) step_up(score_alpha, kScoreFade, 1);
     else if (panel && score_alpha > 0) step_down(score_alpha, kScoreFade, 0);
 }
@@ -112,7 +111,7 @@ void o_main_coin::on_draw(engine::Canvas& c) {
         c.draw_text_ext(x + kCountDx, y + kCountDy, whole(global(w).coins), s, s, 0);
     }
 
-    if (!is_title_scene(w.scene_name()) && score_alpha > 0) {
+    if (!on_title(w) && score_alpha > 0) {
         const double s = kScoreLetters * scale;
         const double cx = w.scene_width() / 2.0;
         const std::string score = whole(state(w).score);
@@ -127,6 +126,14 @@ void o_main_coin::on_draw(engine::Canvas& c) {
     }
     c.set_alpha(1);
 }
+
+void o_main_coin::pulse_score(double new_score) {
+    scale = multiple_of_ten(new_score) ? kTenthPulse : kPointPulse;
+}
+
+void o_main_coin::pulse_count() { coin_scale = kCoinPulse; }
+
+void o_main_coin::hide_score() { score_alpha = 0; }
 
 void o_main_coin::fold() {
     image_alpha = 1;

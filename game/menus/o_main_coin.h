@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/entity.h"
+#include "game/shared/bank_display.h"
 
 namespace game {
 
@@ -9,9 +9,9 @@ namespace game {
 // and the bank's count on it, on the title and during runs; during runs also the
 // score, large, at the top centre. One entity for the whole process: it is made
 // once before the first title scene and survives every scene change. Other
-// entities drive it only through its fields.
-class o_main_coin : public engine::Entity {
-    ZN_ENTITY(o_main_coin, engine::Entity)
+// entities drive it through its fields, the run through its pulses.
+class o_main_coin : public BankDisplay {
+    ZN_ENTITY(o_main_coin, BankDisplay)
 public:
     double length = 0;   // how much of the strip shows, 0 to 162
     double pos = kStripWidth;  // left edge of the part shown inside s_main_bank: 162 - length
@@ -55,8 +55,11 @@ public:
     void on_draw(engine::Canvas& c) override;
     void fields(engine::Fields& f) const override;
 
-    // Shown with the strip folded, to unfold again where it stands (the "main" fade).
-    void fold();
+    void pulse_score(double new_score) override;
+    void pulse_count() override;
+    void hide_score() override;
+
+    void fold() override;
     // Shown with the strip folded, just left of the scene, to slide in and
     // unfold as the world scene starts (the end of the loading scene).
     void reveal_for_run();
@@ -70,7 +73,5 @@ private:
 
 // The one bank display, made once and kept for the whole process.
 o_main_coin& create_main_coin(engine::World& w);
-
-bool is_title_scene(const std::string& scene);
 
 }  // namespace game

@@ -4,10 +4,10 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
-#include "game/menus/o_main_coin.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_objects.h"
+#include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/sc_sound.h"
@@ -48,7 +48,7 @@ void o_coins::on_touching(engine::Entity&) {
     engine::World& w = world();
     global(w).coins += value;
     if (auto* c = w.find<o_controller>()) c->coins += 1;
-    if (auto* bank = w.find<o_main_coin>()) bank->coin_scale = o_main_coin::kCoinPulse;
+    if (auto* bank = w.find<BankDisplay>()) bank->pulse_count();
     sc_sound(w, kSoundCoin, 0);
     remove();
 }

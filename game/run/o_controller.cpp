@@ -5,13 +5,12 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
-#include "game/endrun/o_gameover.h"
-#include "game/shared/o_transition_out.h"
-#include "game/endrun/o_trophy_mask_gameover.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
 #include "game/run/sc_spawn.h"
+#include "game/shared/gameover_panel.h"
 #include "game/shared/global.h"
+#include "game/shared/o_transition_out.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_text.h"
 #include "game/shared/sc_sound.h"
@@ -32,7 +31,7 @@ void o_controller::on_create() {
     hspeed = kWorldSpeed;
     depth = kDepth;
     image_speed = 0;
-    row = world_row(w.scene_name());
+    row = world_row(w);
     if (row) kind = row->kind;
 
     if (w.exists<o_transition_out>()) {
@@ -141,7 +140,7 @@ void o_controller::draw_glow(engine::Canvas& c) const {
     if (coin_alpha <= kEpsilon || !w.exists<o_coins>()) return;
     const engine::SpriteInfo& coin = w.sprite("s_coin");
     const double right = w.scene_width();
-    const o_gameover* panel = w.find<o_gameover>();
+    const GameOverPanel* panel = w.find<GameOverPanel>();
     c.set_blend(engine::Blend::Add);
     for (const o_coins* k : w.all<o_coins>()) {
         if (k->x > right || !k->grown()) continue;
@@ -156,7 +155,7 @@ void o_controller::on_back() {
     if (w.exists<o_transition_out>()) return;
     sc_sound(w, kSoundClick, 0);
     create_transition(w, "main");
-    w.remove_all<o_trophy_mask_gameover>();
+    sc_close_gameover_tips(w);
 }
 
 void o_controller::fields(engine::Fields& f) const {

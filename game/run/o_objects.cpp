@@ -1,14 +1,12 @@
 #include "game/run/o_objects.h"
 
-#include <cmath>
-
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
-#include "game/menus/o_main_coin.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_slide_indicator.h"
 #include "game/run/sc_spawn.h"
+#include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/sc_sound.h"
@@ -58,8 +56,7 @@ void o_objects::score() {
     sc_sound(w, kSoundPoint, 0);
     spawn = 1;
     if (auto* c = w.find<o_controller>()) sc_spawn(*c);
-    if (auto* bank = w.find<o_main_coin>())
-        bank->scale = std::fmod(points, 10) == 0 ? o_main_coin::kTenthPulse : o_main_coin::kPointPulse;
+    if (auto* bank = w.find<BankDisplay>()) bank->pulse_score(points);
 }
 
 void o_objects::on_draw(engine::Canvas& c) {

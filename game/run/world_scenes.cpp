@@ -1,6 +1,9 @@
 #include "game/run/world_scenes.h"
 
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/core/world.h"
 #include "game/run/o_bck.h"
@@ -8,6 +11,7 @@
 #include "game/run/o_controller.h"
 #include "game/run/world_table.h"
 #include "game/shared/layout.h"
+#include "game/shared/scene_role.h"
 
 namespace game {
 
@@ -20,16 +24,34 @@ namespace game {
 // with the ground strip it draws (0); coins (-10); the controller's coin glow
 // and white flash (-100, and -1000 after a revive).
 void register_world_scenes(engine::World& w) {
-    for (const WorldRow& row : world_rows()) {
-        for (const bool wide : {false, true}) {
+    const std::span<const WorldRow> rows = world_rows();
+    auto row_named = [&](const char* scene) {
+        for (const WorldRow& r : rows)
+            if (std::string_view(r.scene) == scene) return &r;
+        throw std::logic_error(std::string("no world row for ") + scene);
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const WorldRow& row = rows[i];
+        const WorldRow& retry = row.retry ? *row_named(row.retry) : row;
+        for (const Layout layout : {Layout::Standard, Layout::Wide}) {
+            const bool wide = layout == Layout::Wide;
             engine::SceneDef def;
-            def.name = std::string(row.scene) + (wide ? "_iphone" : "");
+            def.name = wide ? row.wide_scene : row.scene;
             def.width = wide ? kWideWidth : kStandardWidth;
             def.height = kSceneHeight;
             def.entities.push_back(engine::place<o_controller>(0, 0));
             def.entities.push_back(engine::place<o_bck>(0, 0));
             def.entities.push_back(engine::Placement{row.make_creature, o_characters::kX, row.max_y});
-            w.add_scene(std::move(def));
+            SceneRole role;
+            role.screen = Screen::World;
+            role.layout = layout;
+            role.twin = wide ? row.scene : row.wide_scene;
+            role.world = static_cast<int>(i);
+            role.creature = row.creature;
+            role.kind = row.kind;
+            role.music = row.music;
+            role.retry = wide ? retry.wide_scene : retry.scene;
+            add_scene(w, std::move(def), std::move(role));
         }
     }
 }

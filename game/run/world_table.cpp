@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_objects.h"
+#include "game/shared/global.h"
 #include "game/shared/sc_sound.h"
 
 namespace game {
@@ -30,48 +31,60 @@ constexpr double kSingleY = 560;
 constexpr double kOstrichSingleY = 544;
 
 const std::array<WorldRow, 5> kRows{{
-    {"r_penguin", SceneKind::Land, type_of<o_ice_object>, make_object<o_ice_object>, "s_ice_object",
-     make_creature<o_penguin>, "bck_penguin_ground", "bck_penguin_middle", "bck_penguin_far", "s_penguin_run",
-     "s_penguin_slide", "s_penguin_fly", "s_penguin_hit", "s_penguin_fly",
-     628, 295, 0, 644, 10, 164, kSingleY, false, kSoundSlide},
-    {"r_ostrich", SceneKind::Land, type_of<o_cactus_object>, make_object<o_cactus_object>, "s_cactus_object",
-     make_creature<o_ostrich>, "bck_ostrich_ground", "bck_ostrich_middle", "bck_ostrich_far", "s_ostrich_run",
-     "s_ostrich_slide", "s_ostrich_fly", "s_ostrich_hit", "s_ostrich_fly",
-     628, 140, 0, 644, 8, 178, kOstrichSingleY, false, kSoundOstrichSlide},
-    {"r_kiwi", SceneKind::Land, type_of<o_jungle_object>, make_object<o_jungle_object>, "s_jungle_object",
-     make_creature<o_kiwi>, "bck_kiwi_ground", "bck_kiwi_middle", "bck_kiwi_far", "s_kiwi_run", "s_kiwi_slide",
-     "s_kiwi_fly", "s_kiwi_hit", "s_kiwi_fly",
-     602, 253, 0, 640, 8, 166, kSingleY, false, kSoundSlide},
-    {"r_sea", SceneKind::SeaBelow, type_of<o_sea_object>, make_object<o_sea_object>, "s_sea_object",
-     make_creature<o_fish>, "bck_sea_ground", "bck_sea_middle", "bck_sea_far", "s_fish_run", "s_fish_hit",
-     "s_fish_fly", "s_fish_hit", "s_fish_run",
-     630, -14, 260, 610, 10, 160, 0, true, kSoundSlide},
-    {"r_sea_outside", SceneKind::SeaAbove, type_of<o_sea_object>, make_object<o_sea_object>, "s_sea_object",
-     make_creature<o_fish>, "bck_surface_ground", "bck_surface_middle", "bck_surface_far", "s_fish_run",
-     "s_fish_hit", "s_fish_fly", "s_fish_hit", "s_fish_run",
-     660, 475, 0, 670, 10, 160, 0, true, kSoundSlide},
+    {.scene = "r_penguin", .wide_scene = "r_penguin_iphone", .kind = SceneKind::Land, .creature = kPenguin,
+     .music = "mu_penguin", .object = type_of<o_ice_object>, .create_object = make_object<o_ice_object>,
+     .object_sprite = "s_ice_object", .make_creature = make_creature<o_penguin>, .background = "bck_penguin_ground",
+     .background2 = "bck_penguin_middle", .background3 = "bck_penguin_far", .char_run = "s_penguin_run",
+     .char_slide = "s_penguin_slide", .char_fly = "s_penguin_fly", .char_hit = "s_penguin_hit",
+     .character = "s_penguin_fly", .bck_y = 628, .bck_y2 = 295, .bck_y3 = 0, .max_y = 644, .angle = 10,
+     .gap = 164, .single_y = kSingleY, .single_on_bottom_edge = false, .slide_sound = kSoundSlide},
+    {.scene = "r_ostrich", .wide_scene = "r_ostrich_iphone", .kind = SceneKind::Land, .creature = kOstrich,
+     .music = "mu_ostrich", .object = type_of<o_cactus_object>, .create_object = make_object<o_cactus_object>,
+     .object_sprite = "s_cactus_object", .make_creature = make_creature<o_ostrich>,
+     .background = "bck_ostrich_ground", .background2 = "bck_ostrich_middle", .background3 = "bck_ostrich_far",
+     .char_run = "s_ostrich_run", .char_slide = "s_ostrich_slide", .char_fly = "s_ostrich_fly",
+     .char_hit = "s_ostrich_hit", .character = "s_ostrich_fly", .bck_y = 628, .bck_y2 = 140, .bck_y3 = 0,
+     .max_y = 644, .angle = 8, .gap = 178, .single_y = kOstrichSingleY, .single_on_bottom_edge = false,
+     .slide_sound = kSoundOstrichSlide},
+    {.scene = "r_kiwi", .wide_scene = "r_kiwi_iphone", .kind = SceneKind::Land, .creature = kKiwi,
+     .music = "mu_kiwi", .object = type_of<o_jungle_object>, .create_object = make_object<o_jungle_object>,
+     .object_sprite = "s_jungle_object", .make_creature = make_creature<o_kiwi>, .background = "bck_kiwi_ground",
+     .background2 = "bck_kiwi_middle", .background3 = "bck_kiwi_far", .char_run = "s_kiwi_run",
+     .char_slide = "s_kiwi_slide", .char_fly = "s_kiwi_fly", .char_hit = "s_kiwi_hit", .character = "s_kiwi_fly",
+     .bck_y = 602, .bck_y2 = 253, .bck_y3 = 0, .max_y = 640, .angle = 8, .gap = 166, .single_y = kSingleY,
+     .single_on_bottom_edge = false, .slide_sound = kSoundSlide},
+    {.scene = "r_sea", .wide_scene = "r_sea_iphone", .kind = SceneKind::SeaBelow, .creature = kFish,
+     .music = "mu_fish", .object = type_of<o_sea_object>, .create_object = make_object<o_sea_object>,
+     .object_sprite = "s_sea_object", .make_creature = make_creature<o_fish>, .background = "bck_sea_ground",
+     .background2 = "bck_sea_middle", .background3 = "bck_sea_far", .char_run = "s_fish_run",
+     .char_slide = "s_fish_hit", .char_fly = "s_fish_fly", .char_hit = "s_fish_hit", .character = "s_fish_run",
+     .bck_y = 630, .bck_y2 = -14, .bck_y3 = 260, .max_y = 610, .angle = 10, .gap = 160, .single_y = 0,
+     .single_on_bottom_edge = true, .slide_sound = kSoundSlide},
+    {.scene = "r_sea_outside", .wide_scene = "r_sea_outside_iphone", .kind = SceneKind::SeaAbove,
+     .creature = kFish, .music = "mu_fish", .retry = "r_sea", .object = type_of<o_sea_object>,
+     .create_object = make_object<o_sea_object>, .object_sprite = "s_sea_object",
+     .make_creature = make_creature<o_fish>, .background = "bck_surface_ground",
+     .background2 = "bck_surface_middle", .background3 = "bck_surface_far", .char_run = "s_fish_run",
+     .char_slide = "s_fish_hit", .char_fly = "s_fish_fly", .char_hit = "s_fish_hit", .character = "s_fish_run",
+     .bck_y = 660, .bck_y2 = 475, .bck_y3 = 0, .max_y = 670, .angle = 10, .gap = 160, .single_y = 0,
+     .single_on_bottom_edge = true, .slide_sound = kSoundSlide},
 }};
 
 constexpr ScenePhysics kLand{30, 0.4, 1, 706, false, false, true, "Fly!"};
 constexpr ScenePhysics kSeaBelow{20, 0.4, -1, 806, true, true, false, "Swim!"};
 constexpr ScenePhysics kSeaAbove{30, 0.3, 1, 806, true, false, false, "Fly!"};
 
-constexpr std::string_view kWideSuffix = "_iphone";
-
 }  // namespace
 
 std::span<const WorldRow> world_rows() { return kRows; }
 
-bool is_wide_scene(std::string_view scene) {
-    return scene.size() > kWideSuffix.size() && scene.substr(scene.size() - kWideSuffix.size()) == kWideSuffix;
+const WorldRow* world_row(const engine::World& w, std::string_view scene) {
+    const SceneRole* role = find_scene_role(w, scene);
+    if (!role || role->world < 0) return nullptr;
+    return &kRows.at(static_cast<std::size_t>(role->world));
 }
 
-const WorldRow* world_row(std::string_view scene) {
-    if (is_wide_scene(scene)) scene.remove_suffix(kWideSuffix.size());
-    for (const WorldRow& r : kRows)
-        if (scene == r.scene) return &r;
-    return nullptr;
-}
+const WorldRow* world_row(const engine::World& w) { return world_row(w, w.scene_name()); }
 
 const ScenePhysics& physics(SceneKind kind) {
     switch (kind) {

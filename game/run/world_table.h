@@ -1,11 +1,13 @@
 #pragma once
-#include <array>
 // The world table: what each world scene is made of (obstacle type, layer images,
 // the creature's sprites) and every number that differs between worlds or between
 // the three kinds of world scene. The scenes of both layouts share a row.
+#include <array>
 #include <memory>
 #include <span>
 #include <string_view>
+
+#include "game/shared/scene_role.h"
 
 namespace engine {
 class Entity;
@@ -17,13 +19,14 @@ namespace game {
 
 class o_objects;
 
-// The land scenes (penguin, ostrich, kiwi) and the two sea scenes, below and
-// above the surface. Physics, markers and drawing order differ by kind.
-enum class SceneKind { Land, SeaBelow, SeaAbove };
-
 struct WorldRow {
-    const char* scene;  // the standard layout's scene; the wide twin adds "_iphone"
+    const char* scene;       // in the standard layout
+    const char* wide_scene;  // its twin in the wide layout
     SceneKind kind;
+    int creature;       // the creature index
+    const char* music;  // the world's track
+    // The standard scene a retry starts; nullptr: this row's own.
+    const char* retry = nullptr;
 
     // The world's obstacle type, and how to make one of it.
     const engine::TypeInfo& (*object)();
@@ -89,10 +92,10 @@ inline constexpr double kFarScroll = 1;
 
 // Every world row, in the order penguin, ostrich, kiwi, sea below, sea above.
 std::span<const WorldRow> world_rows();
-// The row of a world scene of either layout; nullptr for any other scene.
-const WorldRow* world_row(std::string_view scene);
+// The row of the current scene; nullptr outside the world scenes.
+const WorldRow* world_row(const engine::World& w);
+// The row of a scene by name; nullptr for any scene that is not a world.
+const WorldRow* world_row(const engine::World& w, std::string_view scene);
 const ScenePhysics& physics(SceneKind kind);
-// The wide layout's twin of a world scene ("r_sea" -> "r_sea_iphone").
-bool is_wide_scene(std::string_view scene);
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/particles.h"
 #include "engine/core/world.h"
+#include "game/shared/scene_role.h"
 
 namespace game {
 
@@ -40,6 +43,17 @@ struct GameState final : engine::Context {
     double score = 0;  // the run's score, kept across the two sea scenes
     Progress* progress = nullptr;
     std::string direct_scene;  // --scene: where start-up goes instead of the title
+    // The role of every scene of the game, by name.
+    std::map<std::string, SceneRole, std::less<>> scenes;
+    // The story's paths are moved for the wide layout once per launch.
+    bool paths_moved = false;
+
+    // What the run asks of the end of run, which builds on the run: the scene
+    // table wires it in, so that the run never includes the end of run.
+    struct EndOfRun {
+        void (*raise_panel)(engine::World&) = nullptr;  // 30 frames after the hit
+        void (*close_tips)(engine::World&) = nullptr;   // the back key leaves the run
+    } end_of_run;
 };
 
 // The game's state as the world holds it. The conversion is checked: a world

@@ -13,8 +13,10 @@ bool is_standard_display(engine::Size display) {
     return std::abs(q - 4.0 / 3.0) <= kShapeTolerance || std::abs(q - 3.0 / 4.0) <= kShapeTolerance;
 }
 
-std::string title_scene(double ratio) { return is_standard(ratio) ? "r_select" : "r_select_iphone"; }
-
-std::string logo_scene(bool standard) { return standard ? "r_logo" : "r_logo_169"; }
+void fit_view_to_display(engine::World& w) {
+    const engine::Size d = w.platform().display_size();
+    w.view().port_w = d.w;
+    w.view().port_h = d.h;
+}
 
 }  // namespace game

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/platform/platform.h"
+#include "engine/core/world.h"
+#include "game/shared/scene_role.h"
 
 namespace game {
 
@@ -24,8 +26,14 @@ bool is_standard_display(engine::Size display);
 
 inline bool is_standard(double ratio) { return near(ratio, kRatioStandard); }
 
-// The scene of the given role in the layout of `ratio` ("r_select" or "r_select_iphone"...).
-std::string title_scene(double ratio);
-std::string logo_scene(bool standard);
+// The view's output is the display: the picture fills it, keeping its shape.
+void fit_view_to_display(engine::World& w);
+
+// The layout the global `ratio` stands for.
+inline Layout layout_of(double ratio) { return is_standard(ratio) ? Layout::Standard : Layout::Wide; }
+// The layout a display gets.
+inline Layout layout_of(engine::Size display) {
+    return is_standard_display(display) ? Layout::Standard : Layout::Wide;
+}
 
 }  // namespace game

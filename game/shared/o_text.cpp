@@ -3,7 +3,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
-#include "game/menus/o_main_coin.h"
+#include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 
@@ -14,7 +14,7 @@ void o_text::on_create() {
     image_xscale = image_yscale = kStartScale;
     image_alpha = 1;
     // The word covers the run's score, which comes back once the last word is gone.
-    if (auto* bank = world().find<o_main_coin>()) bank->score_alpha = 0;
+    if (auto* bank = world().find<BankDisplay>()) bank->hide_score();
 }
 
 void o_text::on_step() {

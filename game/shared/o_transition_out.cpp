@@ -4,9 +4,10 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
-#include "game/menus/o_main_coin.h"
+#include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
+#include "game/shared/scene_role.h"
 
 namespace game {
 
@@ -34,19 +35,17 @@ void o_transition_out::at_full_black() {
     engine::World& w = world();
     state(w).score = 0;
     fade_out = 0;
-    const std::string& scene = w.scene_name();
+    const SceneRole& here = scene_role(w);
     if (type == "retry") {
         // A retry from above the sea's surface starts again below it.
-        if (scene == "r_sea_outside") w.goto_scene("r_sea");
-        else if (scene == "r_sea_outside_iphone") w.goto_scene("r_sea_iphone");
-        else w.restart_scene();
+        w.goto_scene(here.retry);
         return;
     }
     if (type == "main") {
         // Shown folded, so that its strip unfolds again on the title.
-        if (auto* bank = w.find<o_main_coin>()) bank->fold();
-        if (const std::string track = world_music_of(scene); !track.empty()) w.audio().stop_track(track);
-        w.goto_scene(title_scene(global(w).ratio));
+        if (auto* bank = w.find<BankDisplay>()) bank->fold();
+        if (!here.music.empty()) w.audio().stop_track(here.music);
+        w.goto_scene(scene_for(w, Screen::Title, layout_of(global(w).ratio)));
     }
 }
 
@@ -67,15 +66,6 @@ o_transition_out& create_transition(engine::World& w, const std::string& type) {
     auto& t = w.create<o_transition_out>(0, 0);
     t.type = type;
     return t;
-}
-
-std::string world_music_of(const std::string& scene) {
-    auto starts = [&](const char* prefix) { return scene.rfind(prefix, 0) == 0; };
-    if (starts("r_penguin")) return "mu_penguin";
-    if (starts("r_ostrich")) return "mu_ostrich";
-    if (starts("r_kiwi")) return "mu_kiwi";
-    if (starts("r_sea")) return "mu_fish";
-    return "";
 }
 
 }  // namespace game

@@ -32,7 +32,4 @@ private:
 // Creates a transition of the given type.
 o_transition_out& create_transition(engine::World& w, const std::string& type);
 
-// The world music of a scene ("" for scenes without one).
-std::string world_music_of(const std::string& scene);
-
 }  // namespace game

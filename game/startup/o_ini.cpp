@@ -9,12 +9,9 @@
 #include "engine/gfx/canvas.h"
 #include "engine/platform/platform.h"
 #include "game/shared/o_transition_out.h"
-#include "game/menus/o_main_coin.h"
-#include "game/scenes.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/progress.h"
-#include "game/story/sc_particle_star.h"
 
 namespace game {
 namespace {
@@ -35,12 +32,6 @@ constexpr std::array<const char*, 6> kSweatPaths{"p_sweat_top_right", "p_sweat_t
 
 constexpr int kSoundChannels = 32;
 
-void set_view_port_to_display(engine::World& w) {
-    const engine::Size d = w.platform().display_size();
-    w.view().port_w = d.w;
-    w.view().port_h = d.h;
-}
-
 }  // namespace
 
 void o_ini::on_create() {
@@ -48,8 +39,8 @@ void o_ini::on_create() {
     w.platform().hide_system_bars();
     const bool standard = is_standard_display(w.platform().display_size());
     global(w).ratio = standard ? kRatioStandard : kRatioWide;
-    if (!standard) {
-        // Once per launch: the logo scene is entered once.
+    // Once per launch, though --scene r_logo_169 enters the logo scene twice.
+    if (!standard && !std::exchange(state(w).paths_moved, true)) {
         for (const char* p : kSweatPaths) w.shift_path(p, kWideShift, 0);
     }
     set_sprite("s_logo");
@@ -81,14 +72,14 @@ void o_ini::on_draw(engine::Canvas& c) {
 void o_ini::on_back() { world().end_program(); }
 
 void r_initial_start(engine::World& w) {
-    set_view_port_to_display(w);
-    w.goto_scene(logo_scene(is_standard_display(w.platform().display_size())));
+    fit_view_to_display(w);
+    w.goto_scene(scene_for(w, Screen::Logo, layout_of(w.platform().display_size())));
 }
 
 void logo_start(engine::World& w) {
     GameState& s = state(w);
     Global& g = s.global;
-    set_view_port_to_display(w);
+    fit_view_to_display(w);
     w.platform().set_window_size(w.scene_width(), w.scene_height());
     w.random().seed_from_clock();
     w.platform().set_double_tap_as_second_button(false);
@@ -100,20 +91,6 @@ void logo_start(engine::World& w) {
     g.price = kPrices;
     g.tutorial = 0;
     g.tutorial_outside = 0;
-    if (!g.star_particles) g.star_particles = &w.create_particle_system();
-    sc_particle_star(w, g.stars);
-    g.star_particles->set_auto_draw(false);
-    g.sound = 1;
-    // Before the first title scene, once for the whole process.
-    create_main_coin(w);
-
-    // Taken once: a logo scene entered again (--scene r_logo) runs as usual.
-    if (const std::string direct = std::exchange(s.direct_scene, std::string()); !direct.empty()) {
-        // Straight to a scene, as if the player had come through the title and
-        // the loading scene; the logo's own entity is not needed then.
-        w.remove_all<o_ini>();
-        enter_directly(w, direct);
-    }
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/particles.h"
 #include "engine/core/world.h"
+#include "game/shared/global.h"
 
 namespace game {
 
@@ -23,6 +24,13 @@ void sc_particle_star(engine::World& w, engine::ParticleKind& k) {
     k.additive = true;
     k.life_min = 15;
     k.life_max = 40;
+}
+
+void sc_star_particles_init(engine::World& w) {
+    Global& g = global(w);
+    if (!g.star_particles) g.star_particles = &w.create_particle_system();
+    sc_particle_star(w, g.stars);
+    g.star_particles->set_auto_draw(false);
 }
 
 }  // namespace game

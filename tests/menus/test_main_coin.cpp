@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "game/shared/o_transition_out.h"
 #include "game/menus/o_main_coin.h"
+#include "game/shared/scene_role.h"
 #include "game/shared/global.h"
 #include "game/shared/o_text.h"
 #include "tests/run/run_fixture.h"
@@ -46,7 +47,10 @@ protected:
     void to_run(engine::Size display = {1024, 768}) {
         boot(display);
         frame();  // r_initial; the logo starts and makes the display
-        world->add_scene(engine::SceneDef{kRunScene, world->scene_width(), 768, {}, {}});
+        game::SceneRole run;
+        run.screen = game::Screen::World;
+        run.retry = kRunScene;
+        game::add_scene(*world, engine::SceneDef{kRunScene, world->scene_width(), 768, {}, {}}, run);
         world->goto_scene(kRunScene);
         frame();
         ASSERT_EQ(world->scene_name(), kRunScene);

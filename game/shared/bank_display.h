@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/entity.h"
+
+namespace game {
+
+// The bank display as the run, the floating words and the fades drive it: a
+// pulse of the score on a point, of the count on a coin, the score hidden under
+// a word, the strip folded at the fade into the title. The menus' o_main_coin is
+// the one kind.
+class BankDisplay : public engine::Entity {
+    ZN_ENTITY(BankDisplay, engine::Entity)
+public:
+    virtual void pulse_score(double new_score) = 0;
+    virtual void pulse_count() = 0;
+    virtual void hide_score() = 0;
+    // Shown with the strip folded, to unfold again where it stands.
+    virtual void fold() = 0;
+};
+
+}  // namespace game
