@@ -33,6 +33,24 @@ constexpr engine::Rgb kBestLabel{0, 144, 197};
 constexpr engine::Rgb kNumbers{177, 252, 255};
 constexpr engine::Rgb kTrophyLabel{216, 246, 251};
 
+// Where the panel's texts, boxes and badge stand, from its centre (x, y) and
+// the scene; the sizes of the boxes come from their sprites.
+namespace layout {
+constexpr double kTitleY = 35, kTitleShadowDrop = 5, kTitleScale = 1.7;
+constexpr double kLabelsLeft = 300;       // the labels' column starts this far left of the centre...
+constexpr double kScoreLabelScale = 1.5;  // ...and ends where "Score:" at this scale ends
+constexpr double kBestLabelScale = 1.1, kBestLabelIn = 5;
+constexpr double kScoreRowAbove = 107, kBestRowBelow = 20;
+constexpr double kBoxGap = 20;  // between the labels and their boxes
+constexpr double kNumberScale = 1.2;
+constexpr double kBadgeLeft = 334, kBadgeRight = 244, kBadgeTop = 2, kBadgeBottom = 42;
+constexpr double kBadgeTextLeft = 327, kBadgeTextY = 20, kBadgeTextScale = 0.9;
+constexpr double kCoinsGap = 15, kPlusScale = 1, kCoinIconScale = 0.6;
+constexpr double kCoinIconIn = 8, kCoinIconGap = 5, kCoinCountIn = 12;
+constexpr double kTrophyRight = 15, kTrophyBelow = 65, kTrophyLabelScale = 1.2;
+constexpr double kTipGap = 8;
+}  // namespace layout
+
 std::string whole(double v) { return std::to_string(std::llround(v)); }
 
 void step_up(double& v, double by, double bound) {
@@ -53,14 +71,14 @@ double o_gameover::height() const { return sprite ? sprite->height * kYScale : 0
 
 double o_gameover::trophy_x() const {
     const double trophy_w = world().sprite("s_trophies_enabled").width;
-    return x + (sprite ? sprite->width : 0) / 2.0 - trophy_w - 15;
+    return x + (sprite ? sprite->width : 0) / 2.0 - trophy_w - layout::kTrophyRight;
 }
 
-double o_gameover::trophy_y() const { return y + 65; }
+double o_gameover::trophy_y() const { return y + layout::kTrophyBelow; }
 
 double o_gameover::labels_right(engine::Canvas& c) const {
     c.set_font(world().font("f_main"));
-    return x - 300 + 1.5 * c.text_width("Score:");
+    return x - layout::kLabelsLeft + layout::kScoreLabelScale * c.text_width("Score:");
 }
 
 void o_gameover::on_create() {
@@ -127,7 +145,7 @@ void o_gameover::arrive() {
     // The share button composes its post as it is made, so it is made now,
     // with the run's score.
     const engine::SpriteInfo& box = w.sprite("s_score_area");
-    const double column = labels_right(w.canvas()) + 20 + box.width / 2.0;
+    const double column = labels_right(w.canvas()) + layout::kBoxGap + box.width / 2.0;
     links_.push_back(w.create<o_main_facebook>(column - kLinksApart, y + kLinksBelow).id());
     links_.push_back(w.create<o_main_twitter>(column + kLinksApart, y + kLinksBelow).id());
 }
@@ -218,16 +236,19 @@ void o_gameover::on_draw_screen(engine::Canvas& c) {
         c.set_halign(engine::HAlign::Center);
         c.set_alpha(text_alpha);
         c.set_color(kTitleShadow);
-        c.draw_text_ext(W / 2, 40, "Game Over", 1.7, 1.7, 0);
+        const double s = layout::kTitleScale;
+        c.draw_text_ext(W / 2, layout::kTitleY + layout::kTitleShadowDrop, "Game Over", s, s, 0);
         c.set_color(kTitle);
-        c.draw_text_ext(W / 2, 35, "Game Over", 1.7, 1.7, 0);
+        c.draw_text_ext(W / 2, layout::kTitleY, "Game Over", s, s, 0);
         c.set_alpha(1);
         if (show_new == 1 && new_score == 1) {
             c.set_color(kBadge);
-            c.fill_rect(x - 334, y + 2, x - 244, y + 42);
+            c.fill_rect(x - layout::kBadgeLeft, y + layout::kBadgeTop, x - layout::kBadgeRight,
+                        y + layout::kBadgeBottom);
             c.set_halign(engine::HAlign::Left);
             c.set_color(kBadgeText);
-            c.draw_text_ext(x - 327, y + 20, "New", 0.9, 0.9, 0);
+            c.draw_text_ext(x - layout::kBadgeTextLeft, y + layout::kBadgeTextY, "New", layout::kBadgeTextScale,
+                            layout::kBadgeTextScale, 0);
         }
     }
     draw_scores(c);
@@ -251,42 +272,47 @@ void o_gameover::on_draw_screen(engine::Canvas& c) {
         c.set_alpha(1);
         c.set_font(w.font("f_main"));
         sc_draw_tip(c, "earned ", trophy_threshold(state(w).score), " points!", mask->x,
-                    mask->y + half + 8 - mask->tri_y, kTipBelow, kTipShiftLeft);
+                    mask->y + half + layout::kTipGap - mask->tri_y, kTipBelow, kTipShiftLeft);
     }
     c.set_alpha(1);
 }
 
 void o_gameover::draw_scores(engine::Canvas& c) {
+    using namespace layout;
     engine::World& w = world();
     const engine::SpriteInfo& box = w.sprite("s_score_area");
     const double A = box.width, Ah = box.height;
     const double L = labels_right(c);
-    const double score_y = y - 107, best_y = y + 20;
+    const double score_y = y - kScoreRowAbove, best_y = y + kBestRowBelow;
 
     c.set_alpha(1);
     c.set_halign(engine::HAlign::Right);
     c.set_color(kScoreLabel);
-    c.draw_text_ext(L, score_y, "Score:", 1.5, 1.5, 0);
-    c.draw_sprite(box, 0, L + 20, score_y - Ah / 2);
+    c.draw_text_ext(L, score_y, "Score:", kScoreLabelScale, kScoreLabelScale, 0);
+    c.draw_sprite(box, 0, L + kBoxGap, score_y - Ah / 2);
     c.set_color(kBestLabel);
-    c.draw_text_ext(L - 5, best_y, "Best:", 1.1, 1.1, 0);
-    c.draw_sprite(box, 0, L + 20, best_y - Ah / 2);
+    c.draw_text_ext(L - kBestLabelIn, best_y, "Best:", kBestLabelScale, kBestLabelScale, 0);
+    c.draw_sprite(box, 0, L + kBoxGap, best_y - Ah / 2);
 
     c.set_halign(engine::HAlign::Center);
     c.set_color(kNumbers);
-    c.draw_text_ext(L + 20 + A / 2, score_y, whole(state(w).score), 1.2, 1.2, 0);
-    c.draw_text_ext(L + 20 + A / 2, best_y, whole(h_score), 1.2, 1.2, 0);
+    c.draw_text_ext(L + kBoxGap + A / 2, score_y, whole(state(w).score), kNumberScale, kNumberScale, 0);
+    c.draw_text_ext(L + kBoxGap + A / 2, best_y, whole(h_score), kNumberScale, kNumberScale, 0);
 
     const o_controller* ctrl = w.find<o_controller>();
     if (!ctrl || ctrl->coins <= 0) return;
+    // The run's coins beside the score box: "+", the coin icon, the count.
     const double plus = c.text_width("+");
     const double coin_w = w.sprite("s_coin").width;
     const engine::SpriteInfo& icon = w.sprite("s_main_coin");
+    const double right = L + kBoxGap + A;
     c.set_halign(engine::HAlign::Left);
     c.set_color(kBestLabel);
-    c.draw_text_ext(L + 20 + A + 15, score_y, "+", 1, 1, 0);
-    c.draw_sprite_ext(icon, 0, L + 20 + A + 8 + coin_w / 2 + 5 + plus, score_y, 0.6, 0.6, 0, engine::kWhite, 1);
-    c.draw_text_ext(L + 20 + A + 12 + 0.6 * icon.width + 15 + plus, score_y, whole(ctrl->coins), 1.2, 1.2, 0);
+    c.draw_text_ext(right + kCoinsGap, score_y, "+", kPlusScale, kPlusScale, 0);
+    c.draw_sprite_ext(icon, 0, right + kCoinIconIn + coin_w / 2 + kCoinIconGap + plus, score_y, kCoinIconScale,
+                      kCoinIconScale, 0, engine::kWhite, 1);
+    c.draw_text_ext(right + kCoinCountIn + kCoinIconScale * icon.width + kCoinsGap + plus, score_y,
+                    whole(ctrl->coins), kNumberScale, kNumberScale, 0);
 }
 
 void o_gameover::draw_trophy(engine::Canvas& c) {
@@ -300,7 +326,7 @@ void o_gameover::draw_trophy(engine::Canvas& c) {
     c.set_halign(engine::HAlign::Center);
     c.set_alpha(text_alpha);
     c.set_color(kTrophyLabel);
-    c.draw_text_ext(tx, ty - trophies.height, "Trophy", 1.2, 1.2, 0);
+    c.draw_text_ext(tx, ty - trophies.height, "Trophy", layout::kTrophyLabelScale, layout::kTrophyLabelScale, 0);
     c.set_alpha(1);
 }
 

@@ -1,6 +1,7 @@
 #include "game/run/o_coins.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
@@ -55,146 +56,130 @@ void o_coins::on_touching(engine::Entity&) {
 
 void o_coins::fields(engine::Fields& f) const { f.num("value", value); }
 
+namespace {
+
+// One measure of a pattern as a sum of the pattern's sizes: W the obstacle's
+// width, w and h the coin's, d = w + 15 the step between neighbouring coins.
+struct Lin {
+    double W = 0, w = 0, h = 0, d = 0, c = 0;
+    double of(const CoinGeometry& g, double d_value) const { return W * g.W + w * g.w + h * g.h + d * d_value + c; }
+};
+
+// A row of coins of one pattern around one obstacle: coin k (from..to) lies at
+// the obstacle's anchor plus base + k * step. A row `to_ground` is a column at
+// scene heights k * step_y from the top edge, for as long as it stays above the
+// ground strip.
+struct Row {
+    ObstacleRole role;
+    int pattern;
+    Lin x, y, step_x = {}, step_y = {};
+    int from = 0, to = 0;
+    bool to_ground = false;
+};
+
+using R = ObstacleRole;
+constexpr double kGapRow = -87;  // the rows in a pair's gap, above the lower obstacle
+
+// In the order the coins are made; patterns 2, 4 and 9 lay nothing on the upper
+// obstacle, 3 and 7 nothing on the lower one.
+constexpr Row kRows[] = {
+    // A single obstacle.
+    {R::Single, 0, {.W = -2, .w = 0.5}, {.h = 0.5, .c = 10}, {.d = 1}, {}, 1, 5},
+    {R::Single, 1, {.W = -1, .w = 1}, {.h = 1, .c = 14}, {.d = -1}, {.d = -0.5}, 1, 5},
+    {R::Single, 2, {.W = -0.5}, {.h = 0.5, .c = 7}},
+    {R::Single, 2, {.W = -1, .c = -5}, {.h = 0.5, .c = 7}},
+    {R::Single, 2, {.c = 5}, {.h = 0.5, .c = 7}},
+    {R::Single, 2, {.W = -1, .w = -1, .c = -5}, {.c = -5}},
+    {R::Single, 2, {.w = 1, .c = 5}, {.c = -5}},
+    {R::Single, 3, {.W = -1, .w = 1}, {.h = 1, .c = 14}, {.d = 1}, {.d = -0.5}, 1, 5},
+    {R::Single, 4, {.d = -1}, {.h = 0.5, .c = 7}, {.d = 1}, {}, 1, 3},
+    {R::Single, 4, {.w = -0.5}, {.h = -0.5, .c = -5}, {.d = 1}, {}, 1, 2},
+    {R::Single, 5, {.c = -15}, {.h = -1, .c = -15}, {.d = 1}, {}, 1, 5},
+    {R::Single, 6, {.W = -1, .w = 1}, {.h = 0.5, .c = 10}, {.d = -1}, {}, 1, 2},
+    {R::Single, 6, {.W = -1, .c = -15}, {.h = -0.5}, {.d = -1}, {}, 1, 2},
+    {R::Single, 6, {.W = -1, .d = -2, .c = -15}, {.h = -2, .c = 20}},
+    {R::Single, 7, {.W = -0.5}, {.h = 0.5, .c = 10}},
+    {R::Single, 7, {.d = 1}, {}},
+    {R::Single, 7, {.W = -1, .d = -1}, {}},
+    {R::Single, 7, {.d = 2}, {.h = -1, .c = -10}},
+    {R::Single, 7, {.W = -1, .d = -2}, {.h = -1, .c = -10}},
+    {R::Single, 8, {.w = 1, .c = -10}, {.h = 0.5, .c = 10}},
+    {R::Single, 8, {.w = 2, .c = 5}, {.h = 2, .c = -5}, {}, {.h = -1, .c = -15}, 1, 4},
+    {R::Single, 9, {.W = -1, .w = -1, .c = 10}, {.h = 0.5, .c = 10}},
+    {R::Single, 9, {.W = -1, .w = -2, .c = -5}, {.h = 2, .c = -5}, {}, {.h = -1, .c = -15}, 1, 4},
+
+    // The upper obstacle of a pair.
+    {R::Upper, 0, {.W = -1, .w = -1}, {}},
+    {R::Upper, 0, {.w = 1}, {}},
+    {R::Upper, 1, {.W = -1, .c = 15}, {}, {.d = -1}, {}, 1, 3},
+    {R::Upper, 1, {.c = -15}, {}, {.d = 1}, {}, 1, 3},
+    {R::Upper, 3, {.W = -0.5}, {.c = 87}},
+    {R::Upper, 3, {.w = 1}, {}},
+    {R::Upper, 3, {.W = -1, .w = -1}, {}},
+    {R::Upper, 3, {.w = 1.5}, {.h = -1}},
+    {R::Upper, 3, {.W = -1, .w = -1.5}, {.h = -1}},
+    {R::Upper, 5, {.W = -1, .d = -2.5}, {}, {.d = 1}, {}, 1, 2},
+    {R::Upper, 5, {.d = 2.5}, {}, {.d = -1}, {}, 1, 2},
+    {R::Upper, 5, {.W = -1, .d = -2}, {.h = -1}},
+    {R::Upper, 5, {.d = 2}, {.h = -1}},
+    {R::Upper, 6, {.d = 1}, {.h = 0.5}},
+    {R::Upper, 6, {.d = 1.5}, {.h = -0.5}},
+    {R::Upper, 7, {.W = -1, .d = -1}, {}, {}, {.h = 1, .c = 15}, 1, 0, true},
+    {R::Upper, 8, {.d = 1}, {}},
+
+    // The lower obstacle of a pair.
+    {R::Lower, 0, {.w = -1}, {}},
+    {R::Lower, 0, {.W = 1, .w = 1}, {}},
+    {R::Lower, 0, {.d = -2}, {.c = kGapRow}, {.d = 1}, {}, 1, 5},
+    {R::Lower, 1, {.c = 15}, {}, {.d = -1}, {}, 1, 3},
+    {R::Lower, 1, {.W = 1, .c = -15}, {}, {.d = 1}, {}, 1, 3},
+    {R::Lower, 1, {.d = -1}, {.c = kGapRow}, {.d = 1}, {}, 1, 3},
+    {R::Lower, 2, {.W = 0.5}, {.c = kGapRow}},
+    {R::Lower, 2, {.w = -1}, {.c = -15}},
+    {R::Lower, 2, {.W = 1, .w = 1}, {.c = -15}},
+    {R::Lower, 2, {.w = -2, .c = -15}, {.c = kGapRow}},
+    {R::Lower, 2, {.W = 1, .w = 2, .c = 15}, {.c = kGapRow}},
+    {R::Lower, 4, {.W = 0.5, .d = -3}, {.c = kGapRow}, {.d = 1}, {}, 1, 5},
+    {R::Lower, 4, {.d = -2}, {.h = -0.5}},
+    {R::Lower, 4, {.d = -2.5}, {.h = 0.5}},
+    {R::Lower, 4, {.W = 1, .d = 2}, {.h = -0.5}},
+    {R::Lower, 4, {.W = 1, .d = 2.5}, {.h = 0.5}},
+    {R::Lower, 5, {.W = 1, .d = 2.5}, {}, {.d = -1}, {}, 1, 2},
+    {R::Lower, 5, {.d = -2.5}, {}, {.d = 1}, {}, 1, 2},
+    {R::Lower, 5, {.d = -2}, {.c = kGapRow}, {.d = 1}, {}, 1, 5},
+    {R::Lower, 5, {.W = 1, .d = 2}, {.h = 1}},
+    {R::Lower, 5, {.d = -2}, {.h = 1}},
+    {R::Lower, 6, {.d = -1, .c = -15}, {.c = kGapRow}, {.d = 1}, {}, 1, 3},
+    {R::Lower, 6, {.d = -1.5}, {.h = 0.5}},
+    {R::Lower, 6, {.d = -1}, {.h = -0.5}},
+    {R::Lower, 8, {.d = -3}, {.c = kGapRow}, {.d = 1}, {}, 1, 5},
+    {R::Lower, 8, {.W = 1, .d = 1}, {}},
+    {R::Lower, 8, {.W = 1, .d = 2, .c = -15}, {.c = kGapRow}},
+    {R::Lower, 8, {.d = -2}, {}},
+    {R::Lower, 8, {.d = -2}, {.h = 1, .c = 15}},
+    {R::Lower, 8, {.d = -1}, {}},
+    // A stack of ten, rows from the bottom up, each row half a step further left.
+    {R::Lower, 9, {}, {}, {.d = -1}, {}, 1, 4},
+    {R::Lower, 9, {.d = -0.5}, {.h = -1}, {.d = -1}, {}, 1, 3},
+    {R::Lower, 9, {.d = -1}, {.h = -2}, {.d = -1}, {}, 1, 2},
+    {R::Lower, 9, {.d = -1.5}, {.h = -3}, {.d = -1}, {}, 1, 1},
+};
+
+}  // namespace
+
 std::vector<CoinSpot> coin_pattern(ObstacleRole role, int pattern, double x, double y, const CoinGeometry& g) {
-    const double W = g.W, w = g.w, h = g.h, d = w + 15;
+    const double d = g.w + 15;
     std::vector<CoinSpot> out;
-    auto at = [&](double a, double b) { out.push_back({x + a, y + b}); };
-    auto each = [&](int from, int to, auto&& put) {
-        for (int k = from; k <= to; ++k) put(static_cast<double>(k));
-    };
-    constexpr double kGapRow = -87;  // the rows in a pair's gap, above the lower obstacle
-
-    if (role == ObstacleRole::Single) {
-        switch (pattern) {
-            case 0: each(1, 5, [&](double k) { at(w / 2 - 2 * W + k * d, h / 2 + 10); }); break;
-            case 1: each(1, 5, [&](double k) { at(w - W - k * d, h + 14 - k * d / 2); }); break;
-            case 2:
-                at(-W / 2, h / 2 + 7);
-                at(-W - 5, h / 2 + 7);
-                at(5, h / 2 + 7);
-                at(-W - w - 5, -5);
-                at(w + 5, -5);
-                break;
-            case 3: each(1, 5, [&](double k) { at(w - W + k * d, h + 14 - k * d / 2); }); break;
-            case 4:
-                each(1, 3, [&](double k) { at((k - 1) * d, h / 2 + 7); });
-                each(1, 2, [&](double k) { at(k * d - w / 2, -h / 2 - 5); });
-                break;
-            case 5: each(1, 5, [&](double k) { at(k * d - 15, -h - 15); }); break;
-            case 6:
-                each(1, 2, [&](double k) { at(w - W - k * d, h / 2 + 10); });
-                each(1, 2, [&](double k) { at(-W - k * d - 15, -h / 2); });
-                at(-W - 2 * d - 15, -2 * h + 20);
-                break;
-            case 7:
-                at(-W / 2, h / 2 + 10);
-                at(d, 0);
-                at(-W - d, 0);
-                at(2 * d, -h - 10);
-                at(-W - 2 * d, -h - 10);
-                break;
-            case 8:
-                at(w - 10, h / 2 + 10);
-                each(1, 4, [&](double k) { at(2 * w + 5, 2 * h - 5 - k * (h + 15)); });
-                break;
-            case 9:
-                at(-W - w + 10, h / 2 + 10);
-                each(1, 4, [&](double k) { at(-W - 2 * w - 5, 2 * h - 5 - k * (h + 15)); });
-                break;
-            default: break;
+    for (const Row& r : kRows) {
+        if (r.role != role || r.pattern != pattern) continue;
+        const double bx = r.x.of(g, d), by = r.y.of(g, d);
+        const double sx = r.step_x.of(g, d), sy = r.step_y.of(g, d);
+        if (r.to_ground) {
+            // Down from the top edge, stopping above the ground strip.
+            for (int k = r.from; k * sy <= g.bck_y - g.h / 2; ++k) out.push_back({x + bx, k * sy});
+            continue;
         }
-        return out;
-    }
-
-    if (role == ObstacleRole::Upper) {
-        switch (pattern) {
-            case 0:
-                at(-W - w, 0);
-                at(w, 0);
-                break;
-            case 1:
-                each(1, 3, [&](double k) { at(15 - W - k * d, 0); });
-                each(1, 3, [&](double k) { at(k * d - 15, 0); });
-                break;
-            case 3:
-                at(-W / 2, 87);
-                at(w, 0);
-                at(-W - w, 0);
-                at(1.5 * w, -h);
-                at(-W - 1.5 * w, -h);
-                break;
-            case 5:
-                each(1, 2, [&](double k) { at(k * d - W - 2.5 * d, 0); });
-                each(1, 2, [&](double k) { at(2.5 * d - k * d, 0); });
-                at(-W - 2 * d, -h);
-                at(2 * d, -h);
-                break;
-            case 6:
-                at(d, h / 2);
-                at(1.5 * d, -h / 2);
-                break;
-            case 7:
-                // A column down from the top edge, at scene heights, that stops
-                // above the ground strip.
-                for (int k = 1; k * (h + 15) <= g.bck_y - h / 2; ++k) out.push_back({x - W - d, k * (h + 15)});
-                break;
-            case 8: at(d, 0); break;
-            default: break;  // 2, 4 and 9 lay nothing on the upper obstacle
-        }
-        return out;
-    }
-
-    switch (pattern) {
-        case 0:
-            at(-w, 0);
-            at(W + w, 0);
-            each(1, 5, [&](double k) { at((k - 2) * d, kGapRow); });
-            break;
-        case 1:
-            each(1, 3, [&](double k) { at(15 - k * d, 0); });
-            each(1, 3, [&](double k) { at(W + k * d - 15, 0); });
-            each(1, 3, [&](double k) { at((k - 1) * d, kGapRow); });
-            break;
-        case 2:
-            at(W / 2, kGapRow);
-            at(-w, -15);
-            at(W + w, -15);
-            at(-2 * w - 15, kGapRow);
-            at(W + 2 * w + 15, kGapRow);
-            break;
-        case 4:
-            each(1, 5, [&](double k) { at(W / 2 - 3 * d + k * d, kGapRow); });
-            at(-2 * d, -h / 2);
-            at(-2.5 * d, h / 2);
-            at(W + 2 * d, -h / 2);
-            at(W + 2.5 * d, h / 2);
-            break;
-        case 5:
-            each(1, 2, [&](double k) { at(W + 2.5 * d - k * d, 0); });
-            each(1, 2, [&](double k) { at(k * d - 2.5 * d, 0); });
-            each(1, 5, [&](double k) { at(k * d - 2 * d, kGapRow); });
-            at(W + 2 * d, h);
-            at(-2 * d, h);
-            break;
-        case 6:
-            each(1, 3, [&](double k) { at(k * d - d - 15, kGapRow); });
-            at(-1.5 * d, h / 2);
-            at(-d, -h / 2);
-            break;
-        case 8:
-            each(1, 5, [&](double k) { at(k * d - 3 * d, kGapRow); });
-            at(W + d, 0);
-            at(W + 2 * d - 15, kGapRow);
-            at(-2 * d, 0);
-            at(-2 * d, h + 15);
-            at(-d, 0);
-            break;
-        case 9:
-            // A stack of ten, rows from the bottom up, each row half a step further left.
-            for (int r = 0; r <= 3; ++r)
-                for (int j = 1; j <= 4 - r; ++j) at(-j * d - r * d / 2, -r * h);
-            break;
-        default: break;  // 3 and 7 lay nothing on the lower obstacle
+        for (int k = r.from; k <= r.to; ++k) out.push_back({x + (bx + k * sx), y + (by + k * sy)});
     }
     return out;
 }
