@@ -1,14 +1,14 @@
 #pragma once
-#include "engine/core/entity.h"
+#include "game/shared/press_button.h"
 
 namespace game {
 
 // What the social page and share buttons share: the menu buttons' tap (a press
-// enlarges by a tenth, a release on the enlarged button acts, a release
-// anywhere shrinks it back), without an entrance: they rest where they are
-// placed. On the game-over panel the panel draws them over itself; elsewhere
-// they draw themselves.
-class LinkButton : public engine::Entity {
+// enlarges by a tenth), without an entrance: they rest where they are placed.
+// They take no press while one of the title's overlays is up. On the game-over
+// panel the panel draws them over itself; elsewhere they draw themselves.
+class LinkButton : public PressButton {
+    ZN_ENTITY(LinkButton, PressButton)
 public:
     double start_x = 0, start_y = 0;  // the resting place
     double distance = 0;              // no entrance
@@ -17,17 +17,18 @@ public:
     static constexpr double kPressScale = 1.1;
 
     void on_create() override;
-    void on_press(const engine::Touch&) override;
-    void on_release(const engine::Touch&) override;
-    void on_release_anywhere(const engine::Touch&) override;
     void on_draw(engine::Canvas& c) override;
     void fields(engine::Fields& f) const override;
 
 protected:
-    virtual void act() = 0;
+    double rest_scale() const override { return 1; }
+    double pressed_scale() const override { return kPressScale; }
+    // Only at rest, in its place and at its own size: a second press without a
+    // release would otherwise grow it on.
+    bool takes_press() const override;
 
 private:
-    bool held_back() const;  // an overlay or a fade is up
+    bool overlay_up() const;
 };
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "game/shared/o_transition_out.h"
 #include "game/endrun/o_trophy_mask_gameover.h"
 #include "game/shared/layout.h"
-#include "game/shared/sc_sound.h"
 
 namespace game {
 
@@ -24,25 +23,6 @@ void o_gameover_buttons::on_step() {
         image_alpha += kFadeIn;
         if (image_alpha >= 1 - kEpsilon) image_alpha = 1;
     }
-}
-
-bool o_gameover_buttons::pressed() const { return near(image_xscale, kPressedScale); }
-
-void o_gameover_buttons::on_press(const engine::Touch&) {
-    if (world().exists<o_transition_out>() || !takes_press()) return;
-    image_xscale = image_yscale = kPressedScale;
-}
-
-void o_gameover_buttons::on_release(const engine::Touch&) {
-    // A press taken before a fade began (the back key can start one while the
-    // finger is down) must not start a second fade or revive under it.
-    if (!pressed() || world().exists<o_transition_out>()) return;
-    sc_sound(world(), kSoundClick, 0);
-    act();
-}
-
-void o_gameover_buttons::on_release_anywhere(const engine::Touch&) {
-    if (image_xscale > kRestScale + kEpsilon) image_xscale = image_yscale = kRestScale;
 }
 
 void o_gameover_buttons::on_draw_screen(engine::Canvas& c) {

@@ -1,15 +1,13 @@
 #pragma once
-#include "engine/core/entity.h"
+#include "game/shared/press_button.h"
 
 namespace game {
 
 // The buttons under the game-over panel: retry, main menu and the revive offer.
-// A press on one enlarges it; lifting the finger on it while it is enlarged
-// acts; lifting it anywhere puts the size back. The engine hands the release to
-// the button under the finger before it hands it to everyone, so the button
-// still sees its pressed size.
-class o_gameover_buttons : public engine::Entity {
-    ZN_ENTITY(o_gameover_buttons, engine::Entity)
+// They fade in (the revive grows in instead) and rest a little smaller than
+// their pictures.
+class o_gameover_buttons : public PressButton {
+    ZN_ENTITY(o_gameover_buttons, PressButton)
 public:
     static constexpr double kRestScale = 0.95;
     static constexpr double kPressedScale = 1.05;
@@ -19,18 +17,13 @@ public:
 
     void on_create() override;
     void on_step() override;
-    void on_press(const engine::Touch&) override;
-    void on_release(const engine::Touch&) override;
-    void on_release_anywhere(const engine::Touch&) override;
     void on_draw(engine::Canvas&) override {}
     bool draws_in_screen_pass() const override { return true; }
     void on_draw_screen(engine::Canvas& c) override;
 
 protected:
-    bool pressed() const;
-    // Whether a press may enlarge the button now (beyond the transition rule).
-    virtual bool takes_press() const { return true; }
-    virtual void act() = 0;
+    double rest_scale() const override { return kRestScale; }
+    double pressed_scale() const override { return kPressedScale; }
 };
 
 // Fades to black and starts the world scene again.
