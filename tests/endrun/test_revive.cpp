@@ -7,6 +7,7 @@
 
 #include "game/run/o_slide_indicator.h"
 #include "tests/endrun/endrun_fixture.h"
+#include "tests/support/alive.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(EndFixture, TheReviveClearsTheEndOfRunFlashesAndBringsTheRunBack) {
     frames(20);
     ASSERT_NE(mask(), nullptr);
     ASSERT_NE(share(), nullptr);
-    auto& behind = world->create<game::o_slide_indicator>(100, 300);
+    const std::uint64_t behind = world->create<game::o_slide_indicator>(100, 300).id();
     auto& ahead = world->create<game::o_slide_indicator>(600, 300);
     auto& obstacle = *world->find<game::o_objects>();
     press_on(*revive());
@@ -169,8 +170,8 @@ TEST_F(EndFixture, TheReviveClearsTheEndOfRunFlashesAndBringsTheRunBack) {
     // The share and social page buttons were the panel's: they go with it.
     EXPECT_FALSE(world->exists<game::o_main_twitter>());
     EXPECT_FALSE(world->exists<game::o_main_facebook>());
-    EXPECT_TRUE(behind.removed());
-    EXPECT_FALSE(ahead.removed());
+    EXPECT_FALSE(testing_support::alive(*world, behind));
+    ASSERT_TRUE(testing_support::alive(*world, ahead.id()));
     EXPECT_DOUBLE_EQ(g().coins, 400);
     EXPECT_DOUBLE_EQ(ctrl()->revive_cost, 200);
     EXPECT_EQ(ctrl()->depth, -1000);

@@ -6,6 +6,7 @@
 
 #include "game/menus/o_main_coin.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/alive.h"
 
 namespace {
 
@@ -216,12 +217,12 @@ TEST_F(Coins, CoinsGrowToFullSizeIn50Frames) {
 
 TEST_F(Coins, CoinsLeaveByTheLeftEdge) {
     ready();
-    auto& c = coin(-30, 300);
+    const std::uint64_t c = coin(-30, 300).id();
     frame();  // -30, then -35
     frame();  // -35, then -40
-    EXPECT_FALSE(c.removed());
+    EXPECT_TRUE(testing_support::alive(*world, c));
     frame();  // -40: a coin's width past the edge
-    EXPECT_TRUE(c.removed());
+    EXPECT_FALSE(testing_support::alive(*world, c));
 }
 
 struct PickCase {
@@ -244,8 +245,9 @@ TEST_P(PickUp, ATouchedCoinGoesIntoTheBankAndTheRunWhateverTheCreaturesState) {
     ctrl()->coins = 3;
     auto& k = coin(who()->x + 5, who()->y - 30);  // moves onto the creature this frame
     if (c.grown) k.image_xscale = k.image_yscale = 1;
+    const std::uint64_t id = k.id();
     frame();
-    EXPECT_TRUE(k.removed());
+    EXPECT_FALSE(testing_support::alive(*world, id));
     EXPECT_DOUBLE_EQ(g().coins, 42);
     EXPECT_DOUBLE_EQ(ctrl()->coins, 4);
     EXPECT_DOUBLE_EQ(bank->coin_scale, 1.1);

@@ -8,6 +8,7 @@
 #include "game/menus/o_main_coin.h"
 #include "game/run/sc_spawn.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/alive.h"
 
 namespace {
 
@@ -255,12 +256,12 @@ TEST_F(RunFixture, APointScoredInTheFrameOfTheHitIsKept) {
 TEST_F(RunFixture, ObstaclesLeaveByTheLeftEdgeOnceWhollyPastIt) {
     enter("r_kiwi");
     clear_obstacles();
-    auto& o = obstacle(-95, 400, false);
+    const std::uint64_t o = obstacle(-95, 400, false).id();
     frame();  // -95, then moved to -100
     frame();  // -100 is not yet past -W
-    EXPECT_FALSE(o.removed());
+    EXPECT_TRUE(testing_support::alive(*world, o));
     frame();
-    EXPECT_TRUE(o.removed());
+    EXPECT_FALSE(testing_support::alive(*world, o));
 }
 
 TEST_F(RunFixture, ObstaclesAreDrawnOnlyOnceTheyReachTheScene) {
@@ -348,8 +349,10 @@ TEST_P(MarkerFade, OnlyTheFirstMarkerOfALandSceneShowsEveryOneInTheSea) {
         frame();
         EXPECT_EQ(m->fade, 1);
         const bool was_visible = m->image_alpha > 0;
-        for (int f = 0; f < 21 && !m->removed(); ++f) frame();
-        EXPECT_TRUE(m->removed());
+        const std::uint64_t id = m->id();
+        // m is freed in the frame that removes it.
+        for (int f = 0; f < 21 && testing_support::alive(*world, id); ++f) frame();
+        EXPECT_FALSE(testing_support::alive(*world, id));
         EXPECT_EQ(was_visible, marker == 1 || every_one_shows);
         world->remove_all<game::o_objects>();
     }
