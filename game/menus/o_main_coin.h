@@ -46,8 +46,10 @@ public:
     // same line.
     static constexpr double kRestX = 64;
     static constexpr double kRestY = 72;
-    // In front of everything a scene draws in its world pass.
-    static constexpr int kDepth = -100000;
+    // In front of the run's world (obstacles, creature, coins) and the title's,
+    // but behind the run controller, whose white flashes cover the whole picture
+    // of the world pass, the display included.
+    static constexpr int kDepth = -50;
 
     void on_create() override;
     void on_step() override;

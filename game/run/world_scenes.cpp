@@ -21,8 +21,9 @@ namespace game {
 //
 // Depths, back to front: the far and middle layers (o_bck, 1000); obstacles
 // (20), whose feet the ground strip covers; slide markers (10); the creature
-// with the ground strip it draws (0); coins (-10); the controller's coin glow
-// and white flash (-100, and -1000 after a revive).
+// with the ground strip it draws (0); coins (-10); the bank display (-50); the
+// controller's coin glow and white flash (-100, and -1000 after a revive), so
+// that every flash covers the whole picture of the world pass.
 void register_world_scenes(engine::World& w) {
     const std::span<const WorldRow> rows = world_rows();
     auto row_named = [&](const char* scene) {
