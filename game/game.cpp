@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/json.h"
+#include "game/assets_used.h"
 #include "game/run/autoplay.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
@@ -68,6 +69,7 @@ engine::GameHooks make_game() {
     h.app.folder = "Zandoo";
     h.app.data_dir = "zandoo";
     h.app.asset_env = "ZANDOO_ASSETS";
+    h.assets = assets_used();
     h.setup = [session](engine::World& w, const engine::Options& o) {
         const std::string dir = w.platform().storage_dir();
         if (!dir.empty()) {

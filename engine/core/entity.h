@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/fields.h"
 #include "engine/core/manifest.h"
 #include "engine/gfx/color.h"
 
@@ -36,6 +37,11 @@ public:                                                                       \
         return t;                                                             \
     }                                                                         \
     const ::engine::TypeInfo& entity_type() const override { return static_type(); } \
+    /* The trace's fields: the parent's first, then this type's own table. */ \
+    void fields(::engine::Fields& f) const override {                         \
+        Parent::fields(f);                                                    \
+        ::engine::write_own_fields<Name>(f, *this);                           \
+    }                                                                         \
                                                                               \
 private:
 
@@ -153,6 +159,7 @@ public:
     virtual std::span<const TypeInfo* const> touches() const { return {}; }
 
     // Every field of the type for the trace, by the game's names; parents first.
+    // ZN_ENTITY writes it from the type's table of fields (engine/core/fields.h).
     virtual void fields(Fields& /*f*/) const {}
 
     // --- conveniences for handlers ---

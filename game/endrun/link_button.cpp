@@ -12,8 +12,6 @@ namespace game {
 void LinkButton::on_create() {
     start_x = x;
     start_y = y;
-    distance = 0;
-    alpha = 0;
     image_speed = 0;
     image_index = 0;
 }
@@ -32,13 +30,6 @@ bool LinkButton::takes_press() const {
 
 void LinkButton::on_draw(engine::Canvas& c) {
     if (!world().exists<o_gameover>()) draw_self(c);
-}
-
-void LinkButton::fields(engine::Fields& f) const {
-    f.num("start_x", start_x);
-    f.num("start_y", start_y);
-    f.num("distance", distance);
-    f.num("alpha", alpha);
 }
 
 }  // namespace game

@@ -14,11 +14,16 @@ public:
     double distance = 0;              // no entrance
     double alpha = 0;                 // only the play button's text uses it
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("start_x", &LinkButton::start_x),
+        engine::field("start_y", &LinkButton::start_y),
+        engine::field("distance", &LinkButton::distance),
+        engine::field("alpha", &LinkButton::alpha));
+
     static constexpr double kPressScale = 1.1;
 
     void on_create() override;
     void on_draw(engine::Canvas& c) override;
-    void fields(engine::Fields& f) const override;
 
 protected:
     double rest_scale() const override { return 1; }

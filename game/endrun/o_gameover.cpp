@@ -87,13 +87,6 @@ void o_gameover::on_create() {
     image_xscale = 1;
     image_yscale = kYScale;
     depth = kDepth;
-    show_new = 0;
-    rectangle_alpha = 0;
-    text_alpha = 0;
-    alpha = kGlowStart;
-    fade = 1;
-    trophy_scale = 0;
-    can_scale = 1;
     character = scene_role(world()).creature;
     settle_run();
     sc_trophy_reward(*this);
@@ -328,20 +321,6 @@ void o_gameover::draw_trophy(engine::Canvas& c) {
     c.set_color(kTrophyLabel);
     c.draw_text_ext(tx, ty - trophies.height, "Trophy", layout::kTrophyLabelScale, layout::kTrophyLabelScale, 0);
     c.set_alpha(1);
-}
-
-void o_gameover::fields(engine::Fields& f) const {
-    f.num("character", character);
-    f.num("new_score", new_score);
-    f.num("h_score", h_score);
-    f.num("show_new", show_new);
-    f.num("rectangle_alpha", rectangle_alpha);
-    f.num("text_alpha", text_alpha);
-    f.num("alpha", alpha);
-    f.num("fade", fade);
-    f.num("trophy_scale", trophy_scale);
-    f.num("can_scale", can_scale);
-    f.num("trophy_image", trophy_image);
 }
 
 }  // namespace game

@@ -32,6 +32,19 @@ public:
     int can_scale = 1;        // 1 until the trophy has popped
     int trophy_image = -1;    // the trophy of the run's band, -1 none
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("character", &o_gameover::character),
+        engine::field("new_score", &o_gameover::new_score),
+        engine::field("h_score", &o_gameover::h_score),
+        engine::field("show_new", &o_gameover::show_new),
+        engine::field("rectangle_alpha", &o_gameover::rectangle_alpha),
+        engine::field("text_alpha", &o_gameover::text_alpha),
+        engine::field("alpha", &o_gameover::alpha),
+        engine::field("fade", &o_gameover::fade),
+        engine::field("trophy_scale", &o_gameover::trophy_scale),
+        engine::field("can_scale", &o_gameover::can_scale),
+        engine::field("trophy_image", &o_gameover::trophy_image));
+
     static constexpr double kYScale = 0.95;
     static constexpr int kRiseSteps = 20;
     static constexpr double kRestAbove = 70;  // the panel stops this far above the middle
@@ -75,7 +88,6 @@ public:
     void on_draw(engine::Canvas&) override {}
     bool draws_in_screen_pass() const override { return true; }
     void on_draw_screen(engine::Canvas& c) override;
-    void fields(engine::Fields& f) const override;
 
 private:
     void settle_run();

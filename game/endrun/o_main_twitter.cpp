@@ -57,12 +57,4 @@ std::string o_main_twitter::address() const {
 
 void o_main_twitter::act() { world().platform().open_url(address()); }
 
-void o_main_twitter::fields(engine::Fields& f) const {
-    LinkButton::fields(f);
-    f.str("referrer", referrer);
-    f.str("tags", tags);
-    f.str("url", url);
-    f.str("message", message);
-}
-
 }  // namespace game

@@ -17,8 +17,13 @@ public:
     std::string url;       // the store page, percent-encoded
     std::string message;   // percent-encoded
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("referrer", &o_main_twitter::referrer),
+        engine::field("tags", &o_main_twitter::tags),
+        engine::field("url", &o_main_twitter::url),
+        engine::field("message", &o_main_twitter::message));
+
     void on_create() override;
-    void fields(engine::Fields& f) const override;
 
     // The address the button opens.
     std::string address() const;

@@ -23,10 +23,6 @@ void o_revive::on_create() {
     set_sprite("s_revive");
     image_alpha = 1;  // it grows in instead of fading in
     image_xscale = image_yscale = 0;
-    scale = kLabelPulse;
-    time = kSeconds;
-    width = 0;
-    steps = 0;
 }
 
 void o_revive::on_step() {
@@ -87,13 +83,6 @@ void o_revive::on_draw_screen(engine::Canvas& c) {
 }
 
 void o_revive::act() { sc_revive(world()); }
-
-void o_revive::fields(engine::Fields& f) const {
-    f.num("scale", scale);
-    f.num("time", time);
-    f.num("width", width);
-    f.num("steps", steps);
-}
 
 void sc_revive(engine::World& w) {
     o_controller* ctrl = w.find<o_controller>();

@@ -15,6 +15,12 @@ public:
     double width = 0;            // of the filled part of the button
     int steps = 0;               // frames of countdown run
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("scale", &o_revive::scale),
+        engine::field("time", &o_revive::time),
+        engine::field("width", &o_revive::width),
+        engine::field("steps", &o_revive::steps));
+
     static constexpr double kGrow = 1.0 / 15;
     static constexpr int kCountdown = 300;
     static constexpr int kSeconds = 5;
@@ -32,7 +38,6 @@ public:
     void on_create() override;
     void on_step() override;
     void on_draw_screen(engine::Canvas& c) override;
-    void fields(engine::Fields& f) const override;
 
 protected:
     bool takes_press() const override { return time > 0; }

@@ -10,9 +10,6 @@ namespace game {
 void o_trophy_mask_gameover::on_create() {
     set_sprite("s_trophies_enabled");
     image_speed = 0;
-    clicked = -1;
-    tri_y = 0;
-    tri_up = 1;
 }
 
 void o_trophy_mask_gameover::on_step() {
@@ -28,12 +25,6 @@ void o_trophy_mask_gameover::on_press(const engine::Touch&) {
         tri_up = 1;
     }
     sc_sound(world(), kSoundClick, 0);
-}
-
-void o_trophy_mask_gameover::fields(engine::Fields& f) const {
-    f.num("clicked", clicked);
-    f.num("tri_y", tri_y);
-    f.num("tri_up", tri_up);
 }
 
 }  // namespace game

@@ -13,6 +13,11 @@ public:
     double tri_y = 0;  // the tip's bobbing offset, 0 to 4
     int tri_up = 1;
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("clicked", &o_trophy_mask_gameover::clicked),
+        engine::field("tri_y", &o_trophy_mask_gameover::tri_y),
+        engine::field("tri_up", &o_trophy_mask_gameover::tri_up));
+
     static constexpr double kBob = 0.25;
     static constexpr double kBobHeight = 4;
 
@@ -22,7 +27,6 @@ public:
     void on_step() override;
     void on_press(const engine::Touch&) override;
     void on_draw(engine::Canvas&) override {}
-    void fields(engine::Fields& f) const override;
 };
 
 }  // namespace game

@@ -42,13 +42,6 @@ void o_main_coin::on_create() {
     image_index = 0;
     depth = kDepth;
     start_x = x;
-    length = 0;
-    pos = kStripWidth;
-    alpha = 0;
-    unavailable = 0;
-    scale = 1;
-    coin_scale = 1;
-    score_alpha = 1;
     // Made during the logo, which it must not cover: the fade into the title
     // shows it.
     image_alpha = 0;
@@ -149,17 +142,6 @@ void o_main_coin::reveal_for_run() {
 void o_main_coin::refuse() {
     unavailable = 1;
     timers.arm(0, kRedFrames);
-}
-
-void o_main_coin::fields(engine::Fields& f) const {
-    f.num("length", length);
-    f.num("pos", pos);
-    f.num("alpha", alpha);
-    f.num("start_x", start_x);
-    f.num("unavailable", unavailable);
-    f.num("scale", scale);
-    f.num("coin_scale", coin_scale);
-    f.num("score_alpha", score_alpha);
 }
 
 o_main_coin& create_main_coin(engine::World& w) {

@@ -22,6 +22,16 @@ public:
     double coin_scale = 1;  // count pulse
     double score_alpha = 1;
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("length", &o_main_coin::length),
+        engine::field("pos", &o_main_coin::pos),
+        engine::field("alpha", &o_main_coin::alpha),
+        engine::field("start_x", &o_main_coin::start_x),
+        engine::field("unavailable", &o_main_coin::unavailable),
+        engine::field("scale", &o_main_coin::scale),
+        engine::field("coin_scale", &o_main_coin::coin_scale),
+        engine::field("score_alpha", &o_main_coin::score_alpha));
+
     static constexpr double kStripWidth = 162;
     static constexpr double kStripHeight = 56;
     static constexpr double kUnfold = kStripWidth / 30;  // 5.4 a frame
@@ -55,7 +65,6 @@ public:
     void on_step() override;
     void on_timer(int i) override;
     void on_draw(engine::Canvas& c) override;
-    void fields(engine::Fields& f) const override;
 
     void pulse_score(double new_score) override;
     void pulse_count() override;

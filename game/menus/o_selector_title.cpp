@@ -20,7 +20,6 @@ void o_selector_title::on_create() {
     set_sprite("s_main_title");
     image_speed = 0;
     image_xscale = image_yscale = 0;
-    music = -1;
     if (!is_standard(global(w).ratio)) x = w.scene_width() / 2.0;
     if (global(w).sound == 1) {
         music = w.audio().play_music("mu_main", kMusicPriority);
@@ -51,6 +50,5 @@ void o_selector_title::on_draw(engine::Canvas& c) {
 
 void o_selector_title::on_back() { world().end_program(); }
 
-void o_selector_title::fields(engine::Fields& f) const { f.num("music", music); }
 
 }  // namespace game

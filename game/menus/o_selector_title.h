@@ -11,6 +11,9 @@ class o_selector_title : public engine::Entity {
 public:
     int music = -1;  // the title music of this visit, or -1 while none was started
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("music", &o_selector_title::music));
+
     static constexpr double kZoomTurn = -12;  // degrees a frame, clockwise
     static constexpr double kZoomGrow = 1.0 / 30;
 
@@ -18,7 +21,6 @@ public:
     void on_step() override;
     void on_draw(engine::Canvas& c) override;
     void on_back() override;
-    void fields(engine::Fields& f) const override;
 };
 
 }  // namespace game

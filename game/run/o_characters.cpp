@@ -349,18 +349,4 @@ void o_characters::on_draw(engine::Canvas& cv) {
     if (shown && !diving && (!above || sprite == c->char_fly)) draw_self(cv);
 }
 
-void o_characters::fields(engine::Fields& f) const {
-    f.num("previous_y", previous_y);
-    f.num("current_y", current_y);
-    f.num("dead", dead);
-    f.num("stop", stop);
-    f.num("shake", shake);
-    f.num("start_y", start_y);
-    f.num("revive", revive);
-    f.num("can_die", can_die);
-    f.num("steps", steps);
-    f.num("show", show);
-    f.num("fish_slide", fish_slide);
-}
-
 }  // namespace game

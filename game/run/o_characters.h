@@ -26,6 +26,19 @@ public:
     int show = 1;   // 1 visible, -1 hidden
     int fish_slide = 0;  // diving between the sea scenes
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("previous_y", &o_characters::previous_y),
+        engine::field("current_y", &o_characters::current_y),
+        engine::field("dead", &o_characters::dead),
+        engine::field("stop", &o_characters::stop),
+        engine::field("shake", &o_characters::shake),
+        engine::field("start_y", &o_characters::start_y),
+        engine::field("revive", &o_characters::revive),
+        engine::field("can_die", &o_characters::can_die),
+        engine::field("steps", &o_characters::steps),
+        engine::field("show", &o_characters::show),
+        engine::field("fish_slide", &o_characters::fish_slide));
+
     enum Timer { kFlapEnd = 0, kSlideEnd = 1, kGameOver = 2, kShakeEnd = 3 };
 
     static constexpr double kX = 216;
@@ -65,7 +78,6 @@ public:
     std::span<const engine::TypeInfo* const> touches() const override;
     void on_touching(engine::Entity& other) override;
     void on_draw(engine::Canvas& c) override;
-    void fields(engine::Fields& f) const override;
 
 protected:
     // The fish moves forward a little before it shows its hit sprite.

@@ -24,7 +24,6 @@ void o_coins::on_create() {
     const o_controller* c = w.find<o_controller>();
     hspeed = c ? c->hspeed : o_controller::kWorldSpeed;
     image_xscale = image_yscale = 0;
-    value = 1;
     // Above the top edge, or below where the creature started: never reachable.
     const o_characters* who = w.find<o_characters>();
     if (y < 0 || (who && y > who->start_y)) remove();
@@ -54,7 +53,6 @@ void o_coins::on_touching(engine::Entity&) {
     remove();
 }
 
-void o_coins::fields(engine::Fields& f) const { f.num("value", value); }
 
 namespace {
 

@@ -15,6 +15,9 @@ class o_coins : public engine::Entity {
 public:
     double value = 1;  // coins added to the bank
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("value", &o_coins::value));
+
     static constexpr double kGrow = 0.02;
     static constexpr int kDepth = -10;  // in front of the creature
 
@@ -24,7 +27,6 @@ public:
     void on_step() override;
     std::span<const engine::TypeInfo* const> touches() const override;
     void on_touching(engine::Entity& other) override;
-    void fields(engine::Fields& f) const override;
 };
 
 // Which obstacle of a group a pattern is laid on.

@@ -46,16 +46,7 @@ void o_controller::on_create() {
         }
     }
 
-    bck_x = bck_x2 = bck_x3 = 0;
-    can_spawn_slide = 1;
-    coin_alpha = kGlowHigh;
-    fade = 1;
-    coins = 0;
-    can_spawn_coins = -1;
-    revive_cost = kFirstReviveCost;
-    revive_image = nullptr;
     w.random().seed_from_clock();
-    spawned_indicator = 0;
 
     take_row();
     if (row) {
@@ -156,34 +147,6 @@ void o_controller::on_back() {
     sc_sound(w, kSoundClick, 0);
     create_transition(w, "main");
     sc_close_gameover_tips(w);
-}
-
-void o_controller::fields(engine::Fields& f) const {
-    f.type("object", object);
-    f.sprite("background", background);
-    f.sprite("background2", background2);
-    f.sprite("background3", background3);
-    f.sprite("char_run", char_run);
-    f.sprite("char_slide", char_slide);
-    f.sprite("char_fly", char_fly);
-    f.sprite("char_hit", char_hit);
-    f.num("bck_y", bck_y);
-    f.num("bck_y2", bck_y2);
-    f.num("bck_y3", bck_y3);
-    f.num("max_y", max_y);
-    f.num("angle", angle);
-    f.num("bck_x", bck_x);
-    f.num("bck_x2", bck_x2);
-    f.num("bck_x3", bck_x3);
-    f.num("alpha", alpha);
-    f.num("coin_alpha", coin_alpha);
-    f.num("fade", fade);
-    f.num("coins", coins);
-    f.num("revive_cost", revive_cost);
-    f.sprite("revive_image", revive_image);
-    f.num("can_spawn_slide", can_spawn_slide);
-    f.num("can_spawn_coins", can_spawn_coins);
-    f.num("spawned_indicator", spawned_indicator);
 }
 
 }  // namespace game

@@ -28,10 +28,10 @@ public:
     // Scroll offsets, always in (-image width, 0].
     double bck_x = 0, bck_x2 = 0, bck_x3 = 0;
     double alpha = 0;          // the white flash
-    double coin_alpha = 0.26;  // the coin glow
+    double coin_alpha = kGlowHigh;  // the coin glow
     int fade = 1;              // the glow's direction: 1 falling, -1 rising
     double coins = 0;          // coins picked up in this run
-    double revive_cost = 100;
+    double revive_cost = kFirstReviveCost;
     const engine::SpriteInfo* revive_image = nullptr;
     int can_spawn_slide = 1;
     int can_spawn_coins = -1;
@@ -40,6 +40,33 @@ public:
     // This scene's row and physics; null row outside the world scenes.
     const WorldRow* row = nullptr;
     SceneKind kind = SceneKind::Land;
+
+    static constexpr auto kFields = engine::field_table(
+        engine::field("object", &o_controller::object),
+        engine::field("background", &o_controller::background),
+        engine::field("background2", &o_controller::background2),
+        engine::field("background3", &o_controller::background3),
+        engine::field("char_run", &o_controller::char_run),
+        engine::field("char_slide", &o_controller::char_slide),
+        engine::field("char_fly", &o_controller::char_fly),
+        engine::field("char_hit", &o_controller::char_hit),
+        engine::field("bck_y", &o_controller::bck_y),
+        engine::field("bck_y2", &o_controller::bck_y2),
+        engine::field("bck_y3", &o_controller::bck_y3),
+        engine::field("max_y", &o_controller::max_y),
+        engine::field("angle", &o_controller::angle),
+        engine::field("bck_x", &o_controller::bck_x),
+        engine::field("bck_x2", &o_controller::bck_x2),
+        engine::field("bck_x3", &o_controller::bck_x3),
+        engine::field("alpha", &o_controller::alpha),
+        engine::field("coin_alpha", &o_controller::coin_alpha),
+        engine::field("fade", &o_controller::fade),
+        engine::field("coins", &o_controller::coins),
+        engine::field("revive_cost", &o_controller::revive_cost),
+        engine::field("revive_image", &o_controller::revive_image),
+        engine::field("can_spawn_slide", &o_controller::can_spawn_slide),
+        engine::field("can_spawn_coins", &o_controller::can_spawn_coins),
+        engine::field("spawned_indicator", &o_controller::spawned_indicator));
 
     static constexpr double kWorldSpeed = -5;
     static constexpr double kFlashFade = 0.05;
@@ -60,7 +87,6 @@ public:
     void on_step() override;
     void on_draw(engine::Canvas& c) override;
     void on_back() override;
-    void fields(engine::Fields& f) const override;
 
 private:
     void take_row();

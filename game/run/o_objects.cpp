@@ -22,7 +22,6 @@ void o_objects::on_create() {
     depth = kDepth;
     const o_controller* c = world().find<o_controller>();
     hspeed = c ? c->hspeed : o_controller::kWorldSpeed;
-    top = indicator = spawn = 0;
 }
 
 void o_objects::on_step() {
@@ -64,12 +63,6 @@ void o_objects::on_draw(engine::Canvas& c) {
     const double left_edge = hanging() ? x - body_width() : x;
     if (left_edge > world().scene_width()) return;
     draw_self(c);
-}
-
-void o_objects::fields(engine::Fields& f) const {
-    f.num("top", top);
-    f.num("indicator", indicator);
-    f.num("spawn", spawn);
 }
 
 }  // namespace game

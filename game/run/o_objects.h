@@ -14,6 +14,11 @@ public:
     int indicator = 0;  // has put out its slide marker
     int spawn = 0;      // has scored and spawned the next group
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("top", &o_objects::top),
+        engine::field("indicator", &o_objects::indicator),
+        engine::field("spawn", &o_objects::spawn));
+
     static constexpr double kHanging = 180;
     static constexpr double kScoreX = 216;
     static constexpr double kMarkerBack = 128;  // the marker stands this far before the obstacle...
@@ -29,7 +34,6 @@ public:
     void on_create() override;
     void on_step() override;
     void on_draw(engine::Canvas& c) override;
-    void fields(engine::Fields& f) const override;
 
 private:
     void score();

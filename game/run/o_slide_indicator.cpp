@@ -16,8 +16,6 @@ void o_slide_indicator::on_create() {
     const o_controller* c = world().find<o_controller>();
     hspeed = c ? c->hspeed : o_controller::kWorldSpeed;
     if (c && physics(c->kind).marker_flipped) image_yscale = -1;
-    fade = 0;
-    slide_rise = -1;
     start_y = y;
 }
 
@@ -56,12 +54,6 @@ void o_slide_indicator::bob(bool flipped) {
     const double low = flipped ? start_y - kBobRange : start_y;
     const double high = flipped ? start_y : start_y + kBobRange;
     if (y >= high - kEpsilon || y <= low + kEpsilon) slide_rise = -slide_rise;
-}
-
-void o_slide_indicator::fields(engine::Fields& f) const {
-    f.num("fade", fade);
-    f.num("slide_rise", slide_rise);
-    f.num("start_y", start_y);
 }
 
 }  // namespace game

@@ -12,6 +12,11 @@ public:
     int slide_rise = -1;  // bobbing direction
     double start_y = 0;   // rest height of the bobbing
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("fade", &o_slide_indicator::fade),
+        engine::field("slide_rise", &o_slide_indicator::slide_rise),
+        engine::field("start_y", &o_slide_indicator::start_y));
+
     static constexpr double kFadeStep = 0.05;
     static constexpr double kBob = 1.5;
     static constexpr double kBobRange = 30;
@@ -19,7 +24,6 @@ public:
 
     void on_create() override;
     void on_step() override;
-    void fields(engine::Fields& f) const override;
 
 private:
     void bob(bool flipped);

@@ -46,12 +46,6 @@ void o_text::on_draw_screen(engine::Canvas& c) {
     c.set_alpha(1);
 }
 
-void o_text::fields(engine::Fields& f) const {
-    f.str("text", text);
-    f.rgb("color", color);
-    f.rgb("color_back", color_back);
-}
-
 void sc_text(engine::World& w, const std::string& word, engine::Rgb color, engine::Rgb shadow) {
     auto& t = w.create<o_text>(0, o_text::kY);
     t.text = word;

@@ -14,6 +14,11 @@ public:
     engine::Rgb color = engine::kWhite;
     engine::Rgb color_back = engine::kBlack;
 
+    static constexpr auto kFields = engine::field_table(
+        engine::field("text", &o_text::text),
+        engine::field("color", &o_text::color),
+        engine::field("color_back", &o_text::color_back));
+
     static constexpr double kY = 100;
     static constexpr double kStartScale = 1.2;
     static constexpr double kShrink = 0.02;
@@ -26,7 +31,6 @@ public:
     bool draws_in_screen_pass() const override { return true; }
     void on_draw(engine::Canvas&) override {}
     void on_draw_screen(engine::Canvas& c) override;
-    void fields(engine::Fields& f) const override;
 };
 
 // Creates one floating text with its word and colours.

@@ -14,7 +14,6 @@ namespace game {
 void o_transition_out::on_create() {
     persistent = true;
     image_alpha = 0;
-    fade_out = 1;
     depth = kDepth;
 }
 
@@ -54,12 +53,6 @@ void o_transition_out::on_draw_screen(engine::Canvas& c) {
     c.set_color(engine::kBlack);
     c.fill_rect(0, 0, world().scene_width(), world().scene_height());
     c.set_alpha(1);
-}
-
-void o_transition_out::fields(engine::Fields& f) const {
-    if (type.empty()) f.null("type");
-    else f.str("type", type);
-    f.num("fade_out", fade_out);
 }
 
 o_transition_out& create_transition(engine::World& w, const std::string& type) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/entity.h"
@@ -11,8 +12,12 @@ namespace game {
 class o_transition_out : public engine::Entity {
     ZN_ENTITY(o_transition_out, engine::Entity)
 public:
-    std::string type;  // "retry" or "main", set by the creator right after creation
+    std::optional<std::string> type;  // "retry" or "main", set by the creator right after creation
     int fade_out = 1;  // 1 while darkening, 0 while clearing
+
+    static constexpr auto kFields = engine::field_table(
+        engine::field("type", &o_transition_out::type),
+        engine::field("fade_out", &o_transition_out::fade_out));
 
     static constexpr double kDarken = 0.1;
     static constexpr double kClear = 0.06;
@@ -23,7 +28,6 @@ public:
     void on_draw(engine::Canvas&) override {}
     bool draws_in_screen_pass() const override { return true; }
     void on_draw_screen(engine::Canvas& c) override;
-    void fields(engine::Fields& f) const override;
 
 private:
     void at_full_black();

@@ -5,15 +5,18 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <string>
 
+#include "engine/core/asset_names.h"
 #include "engine/core/manifest.h"
 #include "engine/gfx/asset_check.h"
 #include "engine/sdl/sdl_canvas.h"
+#include "game/assets_used.h"
 
 namespace {
 
@@ -21,9 +24,10 @@ namespace fs = std::filesystem;
 
 // Every quoted asset name in the game's sources ("s_coin", "bck_title", ...),
 // leaving out the trace's field names (the controller's "bck_x" is a field).
+// The sound numbers are the named constants of game/shared/sc_sound.h.
 std::set<std::string> names_in_game_code() {
     const std::regex quoted("\"((s|bck|mu|p|f)_[a-z0-9_]+)\"");
-    const std::regex field_key("\\bf\\.(num|str|sprite|type|null|rgb|nums)\\(\"([a-z0-9_]+)\"");
+    const std::regex field_key("\\bfield\\(\"([a-z0-9_]+)\"");
     std::set<std::string> names, fields;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(ZANDOO_SOURCE_DIR) / "game")) {
         const auto ext = entry.path().extension();
@@ -33,7 +37,7 @@ std::set<std::string> names_in_game_code() {
         for (auto it = std::sregex_iterator(text.begin(), text.end(), quoted); it != std::sregex_iterator(); ++it)
             names.insert((*it)[1].str());
         for (auto it = std::sregex_iterator(text.begin(), text.end(), field_key); it != std::sregex_iterator(); ++it)
-            fields.insert((*it)[2].str());
+            fields.insert((*it)[1].str());
     }
     for (const std::string& f : fields) names.erase(f);
     return names;
@@ -52,6 +56,19 @@ TEST(Assets, EveryNameTheGameUsesIsInTheManifest) {
     ASSERT_FALSE(names.empty());
     for (const std::string& n : names) EXPECT_TRUE(known(m, n)) << n << " is named by the game but not built";
     for (int n : {7, 8, 9, 11, 12, 13, 14, 15, 16, 17}) EXPECT_TRUE(m.has_sound(n)) << "sound " << n;
+}
+
+// The list the start checks holds every name of the sources, and the build has them all.
+TEST(Assets, TheStartChecksEveryNameTheGameUses) {
+    const engine::AssetNames used = game::assets_used();
+    std::set<std::string> listed(used.sprites.begin(), used.sprites.end());
+    listed.insert(used.paths.begin(), used.paths.end());
+    listed.insert(used.music.begin(), used.music.end());
+    listed.insert(used.fonts.begin(), used.fonts.end());
+    for (const std::string& n : names_in_game_code()) EXPECT_EQ(listed.count(n), 1u) << n << " is not in assets_used()";
+    for (int n : {7, 8, 9, 11, 12, 13, 14, 15, 16, 17})
+        EXPECT_NE(std::find(used.sounds.begin(), used.sounds.end(), n), used.sounds.end()) << "sound " << n;
+    EXPECT_NO_THROW(engine::check_asset_names(engine::Manifest::load(ZANDOO_ASSET_DIR), used));
 }
 
 TEST(Assets, EveryManifestEntryHasItsFile) {

@@ -1,0 +1,33 @@
+#include "game/assets_used.h"
+
+namespace game {
+
+engine::AssetNames assets_used() {
+    engine::AssetNames a;
+    a.sprites = {
+        // Start-up and the title.
+        "s_logo", "bck_title", "s_main_title", "s_main_penguin", "s_main_ostrich", "s_main_kiwi", "s_main_fish",
+        "s_main_coin", "s_main_bank", "s_main_trophies", "s_main_sound", "s_main_arrow", "s_play",
+        // The story's images that start-up warms, and its sparkle.
+        "s_story_exit", "s_story1_paper", "s_story2_penguin", "s_story3_earth", "s_story4_penguin",
+        "s_story4_ostrich", "s_story4_kiwi", "s_story4_fish", "s_stairs", "s_star_particle",
+        // The worlds: obstacles, layers, creatures, coins and markers.
+        "s_ice_object", "s_cactus_object", "s_jungle_object", "s_sea_object",
+        "bck_penguin_ground", "bck_penguin_middle", "bck_penguin_far", "bck_ostrich_ground", "bck_ostrich_middle",
+        "bck_ostrich_far", "bck_kiwi_ground", "bck_kiwi_middle", "bck_kiwi_far", "bck_sea_ground", "bck_sea_middle",
+        "bck_sea_far", "bck_surface_ground", "bck_surface_middle", "bck_surface_far",
+        "s_penguin_run", "s_penguin_slide", "s_penguin_fly", "s_penguin_hit", "s_ostrich_run", "s_ostrich_slide",
+        "s_ostrich_fly", "s_ostrich_hit", "s_kiwi_run", "s_kiwi_slide", "s_kiwi_fly", "s_kiwi_hit", "s_fish_run",
+        "s_fish_fly", "s_fish_hit", "s_coin", "s_slide_indicator",
+        // The end of run.
+        "s_gameover", "s_score_area", "s_revive", "s_retry", "s_main", "s_social", "s_twitter",
+        "s_trophies_enabled"};
+    a.paths = {"p_sweat_top_right", "p_sweat_top_left", "p_sweat_middle_right",
+               "p_sweat_middle_left", "p_sweat_right", "p_sweat_left"};
+    a.music = {"mu_main", "mu_penguin", "mu_ostrich", "mu_kiwi", "mu_fish"};
+    a.fonts = {"f_main"};
+    a.sounds = {7, 8, 9, 11, 12, 13, 14, 15, 16, 17};
+    return a;
+}
+
+}  // namespace game
