@@ -10,33 +10,49 @@ struct Global;
 
 // The progress file "ZND.ini", section "progress": read once at start-up into the
 // global state, written at game over, trophy award, revive and unlock. Each write
-// replaces the whole file atomically, so coins and trophies survive a crash or a
-// full disk in the middle of a write. A write that fails leaves the old file and
-// the game goes on with its state in memory.
+// replaces the whole file atomically and keeps every other line of it as it was,
+// so coins and trophies survive a crash or a full disk in the middle of a write.
+//
+// Progress the game could not read is never destroyed: the start says so on
+// standard error and plays from a fresh start, and the first write moves the
+// unread file aside (ZND.ini.unread) before it writes; if it cannot be moved,
+// nothing is written in this launch. A write that fails leaves the old file, is
+// reported once per launch, and the game goes on with its state in memory, which
+// the next write carries.
 class Progress {
 public:
     static constexpr const char* kFileName = "ZND.ini";
     static constexpr const char* kSection = "progress";
 
     // `dir` empty: no storage on this system; nothing is read or written.
+    // Otherwise removes what killed writes left behind, then reads the file.
     Progress(const std::string& dir, engine::FrameLog& log);
 
-    // Reads coins, best scores, unlocked creatures and trophies in the file's order.
+    // Reads coins, best scores, unlocked creatures and trophies in the file's
+    // order, each brought into its range (counts.h).
     void read_into(Global& g);
+    // The value under `key` as the file gives it, not brought into range.
     double read(const std::string& key) const;
     // Writes one value (which the caller has already set in the global state).
     void write(const std::string& key, double value);
-    // The value the file holds now, as far as this launch knows.
-    double stored(const std::string& key) const { return read(key); }
+    // The value the file holds now, as far as this launch knows; not a number
+    // while a write of this launch has not reached the disk, so that any value
+    // differs from it.
+    double stored(const std::string& key) const;
 
     engine::IniStore& store() { return store_; }
     int writes() const { return writes_; }
 
 private:
+    void report_unsaved(engine::WriteResult result);
+
     bool has_storage_;
     engine::IniStore store_;
     engine::FrameLog& log_;
     int writes_ = 0;
+    bool behind_ = false;  // memory holds writes the disk has not
+    bool told_failed_ = false;
+    bool told_held_ = false;
 };
 
 }  // namespace game

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <set>
@@ -15,53 +14,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/engine/ini_store_fixture.h"
+
 namespace fs = std::filesystem;
 using engine::IniStore;
+using engine::LoadResult;
+using engine::WriteResult;
 using engine::WriteStep;
+using ini_testing::IniStoreTest;
+using ini_testing::kAllSteps;
 
 namespace {
-
-// A fresh folder per test, removed afterwards.
-class IniStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        static std::atomic<unsigned> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("zandoo_ini_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = (dir_ / "ZND.ini").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void put(const std::string& bytes) const {
-        std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        ASSERT_TRUE(out.good());
-    }
-    std::string contents() const {
-        std::ifstream in(file_, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    // Loads `bytes` as the progress file and returns what `key` reads as.
-    double read_from(const std::string& bytes, const std::string& key, double fallback = -7) const {
-        put(bytes);
-        IniStore store(file_);
-        store.load();
-        return store.read("progress", key, fallback);
-    }
-    std::set<std::string> folder_entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path dir_;
-    std::string file_;
-};
-
-constexpr WriteStep kAllSteps[] = {WriteStep::Open,  WriteStep::Write,  WriteStep::Flush,  WriteStep::Sync,
-                                   WriteStep::Close, WriteStep::Rename, WriteStep::SyncDir};
 
 TEST_F(IniStoreTest, ValuesThatAreNotPlainDecimalsReadAsTheDefault) {
     const std::string bad[] = {"",    "abc", "12abc", "0x10", "nan",      "NaN",   "inf",  "-inf",
@@ -142,21 +105,20 @@ TEST_F(IniStoreTest, ByteOrderMarkAndLineEndsReadLikeACleanFile) {
     EXPECT_EQ(read_from("[progress]\n" + bom + "coins=5\n", "coins"), -7);
 }
 
-TEST_F(IniStoreTest, MissingEmptyOrUnreadableFileIsAnEmptyStore) {
+TEST_F(IniStoreTest, MissingOrEmptyFileIsAnEmptyStore) {
     IniStore missing(file_);
-    missing.load();
+    EXPECT_EQ(missing.load(), LoadResult::Missing);
     EXPECT_EQ(missing.read("progress", "coins", 0), 0);
+    EXPECT_TRUE(missing.sections().empty());
 
-    EXPECT_EQ(read_from("", "coins", 0), 0);
+    put("");
+    IniStore empty(file_);
+    EXPECT_EQ(empty.load(), LoadResult::Read);
+    EXPECT_EQ(empty.read("progress", "coins", 0), 0);
 
-    fs::remove(file_);
-    fs::create_directory(file_);  // a folder where the file should be
-    IniStore folder(file_);
-    folder.load();
-    EXPECT_EQ(folder.read("progress", "coins", 0), 0);
-    EXPECT_FALSE(folder.write("progress", "coins", 1));
-    EXPECT_TRUE(fs::is_directory(file_));
-    EXPECT_EQ(folder_entries(), std::set<std::string>{"ZND.ini"});
+    // A path through a file that is not a folder cannot hold a file either.
+    IniStore through(file_ + "/ZND.ini");
+    EXPECT_EQ(through.load(), LoadResult::Missing);
 }
 
 TEST_F(IniStoreTest, LoadReplacesWhatWasInMemory) {
@@ -196,31 +158,23 @@ TEST_F(IniStoreTest, OverlongLinesAreSkippedWholeAndReadingGoesOn) {
     EXPECT_EQ(read_from(file, "hscore0"), 6);
 }
 
-TEST_F(IniStoreTest, NothingPastTheFileBoundIsRead) {
+TEST_F(IniStoreTest, FilesUpToTheBoundAreReadWhole) {
     const std::uintmax_t bound = IniStore::kMaxFileBytes;
-    static_assert(IniStore::kMaxFileBytes < 10'000'000, "the cases below assume a 10 MB file passes the bound");
     const std::string head = "[progress]\ncoins=3\nhscore1=8\n";
 
-    // 10 MB of short lines, with later values that would win were they read.
+    // Far past the old 1 MiB bound, later values win as anywhere else.
     std::string many = head;
     while (many.size() < 10'000'000) many += "pad=1234567890\n";
     many += "coins=9\nhscore0=2\n";
-    EXPECT_EQ(read_from(many, "coins"), 3);
+    ASSERT_LT(many.size(), bound);
+    EXPECT_EQ(read_from(many, "coins"), 9);
     EXPECT_EQ(read_from(many, "hscore1"), 8);
-    EXPECT_EQ(read_from(many, "hscore0"), -7);
+    EXPECT_EQ(read_from(many, "hscore0"), 2);
 
-    // One 10 MB line, then a valid section beyond the bound.
+    // One 10 MB line is skipped; the section after it counts.
     const std::string one_line = head + std::string(10'000'000, 'x') + "\n[progress]\ncoins=5\n";
-    EXPECT_EQ(read_from(one_line, "coins"), 3);
+    EXPECT_EQ(read_from(one_line, "coins"), 5);
     EXPECT_EQ(read_from(one_line, "hscore1"), 8);
-
-    // A line that the bound cuts in two is not read as its first half.
-    std::string cut = head;
-    cut += "#" + std::string(bound - cut.size() - 10, '-') + "\n";  // ends 8 bytes before the bound
-    cut += "coins=12345\n";
-    ASSERT_EQ(cut.find("coins=12345"), bound - 8);
-    cut += "pad=1\n";
-    EXPECT_EQ(read_from(cut, "coins"), 3);
 
     // A file of exactly the bound is read to its last byte, final line end or not.
     std::string exact = head;
@@ -230,6 +184,25 @@ TEST_F(IniStoreTest, NothingPastTheFileBoundIsRead) {
     EXPECT_EQ(read_from(exact, "coins"), 77);
 }
 
+TEST_F(IniStoreTest, AWriteThatWouldGrowTheFilePastTheBoundFails) {
+    // It could not be read back: the next start would find the file unreadable.
+    std::string full = "[progress]\ncoins=3\n";
+    full += "#" + std::string(IniStore::kMaxFileBytes - full.size() - 2, '-') + "\n";
+    ASSERT_EQ(full.size(), IniStore::kMaxFileBytes);
+    put(full);
+    IniStore store(file_);
+    ASSERT_EQ(store.load(), LoadResult::Read);
+    EXPECT_EQ(store.write("progress", "hscore0", 5), WriteResult::Failed);
+    EXPECT_NE(store.write_error().find("16 MiB"), std::string::npos) << store.write_error();
+    EXPECT_EQ(contents(), full);
+    EXPECT_EQ(store.read("progress", "hscore0", -1), 5);  // still in memory
+
+    // The bound is on the file written: a value replaced in place still fits.
+    IniStore same_size(file_);
+    ASSERT_EQ(same_size.load(), LoadResult::Read);
+    EXPECT_EQ(same_size.write("progress", "coins", 4), WriteResult::Saved);
+}
+
 TEST_F(IniStoreTest, NumbersRoundTripExactly) {
     const double two53 = 9007199254740992.0;
     const double values[] = {0,    1,   two53, -two53, 123456789012345.0, -3, 2.5, 0.1, 1.0 / 3.0, 1e300,
@@ -237,7 +210,7 @@ TEST_F(IniStoreTest, NumbersRoundTripExactly) {
     {
         IniStore store(file_);
         for (std::size_t i = 0; i < std::size(values); ++i) {
-            ASSERT_TRUE(store.write("progress", "k" + std::to_string(i), values[i]));
+            ASSERT_EQ(store.write("progress", "k" + std::to_string(i), values[i]), WriteResult::Saved);
         }
     }
     IniStore reread(file_);
@@ -272,26 +245,82 @@ TEST_F(IniStoreTest, NumbersAreWrittenAsPlainDecimalText) {
     }
 }
 
-TEST_F(IniStoreTest, FileIsRenderedInAFixedOrderAndKeepsOtherContent) {
-    put("a=1\n[zeta]\nx=abc\n[progress]\ncoins=3\n");
-    IniStore store(file_);
-    store.load();
-    ASSERT_TRUE(store.write("progress", "hscore0", 5));
-    ASSERT_TRUE(store.write("alpha", "k", 2));
-    EXPECT_EQ(contents(),
-              "a=1\n"
-              "\n[alpha]\nk=2\n"
-              "\n[progress]\ncoins=3\nhscore0=5\n"
-              "\n[zeta]\nx=abc\n");
-    EXPECT_EQ(folder_entries(), std::set<std::string>{"ZND.ini"});
+TEST_F(IniStoreTest, AWriteChangesOnlyTheLineOfItsKey) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string before;
+        const char* section;
+        const char* key;
+        double value;
+        std::string after;
+    } cases[] = {
+        {"a new key follows its section's last key, other sections stay where they are",
+         "a=1\n[zeta]\nx=abc\n[progress]\ncoins=3\n", "progress", "hscore0", 5,
+         "a=1\n[zeta]\nx=abc\n[progress]\ncoins=3\nhscore0=5\n"},
+        {"a value is replaced in place; comments, blanks, the mark and CRLF stay",
+         bom + "; my notes\r\n[progress]\r\n  coins = 3 ; old\r\n\r\nhscore0=1\r\n", "progress", "coins", 7,
+         bom + "; my notes\r\n[progress]\r\ncoins=7\r\n\r\nhscore0=1\r\n"},
+        {"a new key goes before the comments that lead into the next section",
+         "[progress]\ncoins=1\n\n; zeta\n[zeta]\nx=1\n", "progress", "trophy0", 1,
+         "[progress]\ncoins=1\ntrophy0=1\n\n; zeta\n[zeta]\nx=1\n"},
+        {"a last line without a line end gets one", "[progress]\ncoins=1", "progress", "hscore0", 2,
+         "[progress]\ncoins=1\nhscore0=2\n"},
+        {"a new section goes at the end, ending its lines like the file",
+         "[a]\r\nx=1", "progress", "coins", 4, "[a]\r\nx=1\r\n\r\n[progress]\r\ncoins=4\r\n"},
+        {"of duplicate keys the one that counts is replaced", "[progress]\ncoins=1\ncoins=2\n", "progress", "coins", 3,
+         "[progress]\ncoins=1\ncoins=3\n"},
+        {"a section opened twice takes the new key where it was opened last",
+         "[progress]\ncoins=1\n[x]\n[progress]\n", "progress", "hscore0", 5,
+         "[progress]\ncoins=1\n[x]\n[progress]\nhscore0=5\n"},
+        {"a line with a doubled CR keeps one CR, so its line end stays",
+         "[progress]\ntrophy5=1\r\r\n[note=x]\r\r\ncoins=3\n", "progress", "trophy5", 1,
+         "[progress]\ntrophy5=1\r\n[note=x]\r\r\ncoins=3\n"},
+        {"a file of only the mark keeps it", bom, "progress", "coins", 1, bom + "[progress]\ncoins=1\n"},
+        {"a first write creates the file", "", "progress", "coins", 25, "[progress]\ncoins=25\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.before);
+        IniStore store(file_);
+        ASSERT_EQ(store.load(), LoadResult::Read);
+        ASSERT_EQ(store.write(c.section, c.key, c.value), WriteResult::Saved);
+        EXPECT_EQ(contents(), c.after);
+        EXPECT_EQ(folder_entries(), std::set<std::string>{"ZND.ini"});
+    }
 }
 
-TEST_F(IniStoreTest, FirstWriteCreatesTheFile) {
+// The two faults of a rewrite that did not keep lines verbatim.
+TEST_F(IniStoreTest, DamagedLinesReadTheSameAfterAWrite) {
+    const std::string file =
+        "[progress]\n"
+        "trophy5=1\r\r\n"  // reads as "1\r": not a number
+        "[note=x]\r\r\n"   // reads as "[note=x]\r": a key line, not a section header
+        "hscore2=40\n";
+    put(file);
+    IniStore store(file_);
+    ASSERT_EQ(store.load(), LoadResult::Read);
+    ASSERT_EQ(store.read("progress", "trophy5", -1), -1);
+    ASSERT_EQ(store.read("progress", "hscore2", -1), 40);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(store.write("progress", "coins", 10 + round), WriteResult::Saved);
+        IniStore reread(file_);
+        ASSERT_EQ(reread.load(), LoadResult::Read);
+        EXPECT_EQ(reread.read("progress", "trophy5", -1), -1) << "round " << round;
+        EXPECT_EQ(reread.read("progress", "hscore2", -1), 40) << "round " << round;
+        EXPECT_EQ(reread.read("progress", "coins", -1), 10 + round);
+        EXPECT_EQ(reread.sections(), std::vector<std::string>{"progress"});
+    }
+}
+
+TEST_F(IniStoreTest, SectionsAndKeysAreListedOnceInTheirFileOrder) {
+    put("k=0\n[b]\nx=1\ny=2\n[a]\nz=3\n[b]\nx=4\nw=5\nno key\n;c=1\n");
     IniStore store(file_);
     store.load();
-    ASSERT_TRUE(store.write("progress", "coins", 25));
-    ASSERT_TRUE(store.write("progress", "unlocked2", 1));
-    EXPECT_EQ(contents(), "[progress]\ncoins=25\nunlocked2=1\n");
+    EXPECT_EQ(store.sections(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(store.keys("b"), (std::vector<std::string>{"x", "y", "w"}));
+    EXPECT_EQ(store.keys("a"), std::vector<std::string>{"z"});
+    EXPECT_TRUE(store.keys("c").empty());
 }
 
 TEST_F(IniStoreTest, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
@@ -311,7 +340,8 @@ TEST_F(IniStoreTest, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
                 seen.push_back(step);
                 return step != failing;
             });
-            EXPECT_FALSE(store.write("progress", "coins", 2));
+            EXPECT_EQ(store.write("progress", "coins", 2), WriteResult::Failed);
+            EXPECT_EQ(store.write_error(), std::strerror(EIO));
 
             const std::vector<WriteStep> expected(std::begin(kAllSteps),
                                                   std::begin(kAllSteps) + static_cast<int>(failing) + 1);
@@ -325,7 +355,7 @@ TEST_F(IniStoreTest, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
             EXPECT_EQ(store.read("progress", "coins", -1), 2);  // still in memory
 
             store.set_fault_hook(nullptr);
-            ASSERT_TRUE(store.write("progress", "hscore0", 3));
+            ASSERT_EQ(store.write("progress", "hscore0", 3), WriteResult::Saved);
             EXPECT_EQ(folder_entries(), std::set<std::string>{"ZND.ini"});
             IniStore reread(file_);
             reread.load();
@@ -342,14 +372,15 @@ TEST_F(IniStoreTest, ASuccessfulWriteGoesThroughEveryStepInOrder) {
         seen.push_back(step);
         return true;
     });
-    ASSERT_TRUE(store.write("progress", "coins", 1));
+    ASSERT_EQ(store.write("progress", "coins", 1), WriteResult::Saved);
     EXPECT_EQ(seen, std::vector<WriteStep>(std::begin(kAllSteps), std::end(kAllSteps)));
 }
 
 TEST_F(IniStoreTest, WriteIntoAMissingFolderFailsAndCreatesNothing) {
     const fs::path missing = dir_ / "missing";
     IniStore store((missing / "ZND.ini").string());
-    EXPECT_FALSE(store.write("progress", "coins", 5));
+    EXPECT_EQ(store.write("progress", "coins", 5), WriteResult::Failed);
+    EXPECT_EQ(store.write_error(), std::strerror(ENOENT));
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_TRUE(folder_entries().empty());
     EXPECT_EQ(store.read("progress", "coins", -1), 5);
@@ -372,11 +403,12 @@ TEST_F(IniStoreTest, ValuesAndNamesThatWouldNotReadBackAreRefused) {
         {"progress", "[coins", 1},
         {"pro\ngress", "coins", 1},
         {" progress", "coins", 1},
+        {"progress", std::string(IniStore::kMaxLineBytes, 'k'), 1},  // the line would be skipped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.section) + " " + ::testing::PrintToString(c.key));
         IniStore store(file_);
-        EXPECT_FALSE(store.write(c.section, c.key, c.value));
+        EXPECT_EQ(store.write(c.section, c.key, c.value), WriteResult::Refused);
         EXPECT_FALSE(fs::exists(file_));
         EXPECT_EQ(store.read(c.section, c.key, -7), -7);
     }
@@ -418,6 +450,46 @@ TEST_F(IniStoreTest, AProgramStoppedAtAnyStepLeavesTheOldOrTheNewFileWhole) {
         EXPECT_EQ(after.read("progress", "hscore0", -1), 7) << "the other keys are never lost";
         if (coins == 1) {
             EXPECT_EQ(contents(), old_bytes);
+        }
+        // The next start clears what the stopped write left behind.
+        after.remove_stale_leftovers();
+        EXPECT_EQ(folder_entries(), std::set<std::string>{"ZND.ini"});
+    }
+}
+
+// The same for a file the store could not read: stopped anywhere in its first
+// write, the unread file is whole, at its own name or moved aside.
+TEST_F(IniStoreTest, AProgramStoppedAtAnyStepNeverLosesAnUnreadFile) {
+    std::string unread = "[progress]\ncoins=123\n";
+    unread += std::string(IniStore::kMaxFileBytes + 1 - unread.size(), '#');
+    const std::string source = (dir_ / "source").string();
+    put_at(source, unread);
+    const std::string aside = file_ + ".unread";
+    for (const WriteStep stop_at : kAllSteps) {
+        SCOPED_TRACE("stopped before step " + std::to_string(static_cast<int>(stop_at)));
+        fs::remove(file_);
+        fs::remove(aside);
+        fs::copy_file(source, file_);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            IniStore store(file_);
+            if (store.load() != LoadResult::Unreadable) _exit(2);
+            store.set_fault_hook([&](WriteStep step) {
+                if (step == stop_at) _exit(0);
+                return true;
+            });
+            store.write("progress", "coins", 2);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        const bool moved = fs::exists(aside);
+        EXPECT_EQ(contents_of(moved ? aside : file_), unread);
+        if (moved && fs::exists(file_)) {
+            EXPECT_EQ(contents(), "[progress]\ncoins=2\n");
         }
     }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
+#include "engine/core/ini_store.h"
+#include "game/shared/progress.h"
 #include "game/shared/o_transition_out.h"
 #include "game/menus/o_selector_title.h"
 #include "game/shared/layout.h"
@@ -67,7 +69,10 @@ TEST_P(StartupFromProgress, GlobalStateComesFromTheFile) {
         EXPECT_DOUBLE_EQ(g().high_score[i], c.high_score[i]) << i;
     }
     int won = 0;
-    for (double t : g().trophy) won += t == 1;
+    for (double t : g().trophy) {
+        EXPECT_TRUE(t == 0 || t == 1) << t;
+        won += t == 1;
+    }
     EXPECT_EQ(won, c.trophies_won);
     // Never stored: fresh at every launch.
     EXPECT_EQ(g().sound, 1);
@@ -94,7 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"garbage_values", "[progress]\ncoins=12abc\nunlocked1=0x1\nhscore1=nan\n", 0, {1, 0, 0, 0},
                      {0, 0, 0, 0}, 0},
         ProgressCase{"other_section", "[other]\ncoins=50\n[progress]\nhscore1=3\n", 0, {1, 0, 0, 0}, {0, 3, 0, 0}, 0},
-        ProgressCase{"penguin_key_ignored", "[progress]\nunlocked0=0\n", 0, {1, 0, 0, 0}, {0, 0, 0, 0}, 0}),
+        ProgressCase{"penguin_key_ignored", "[progress]\nunlocked0=0\n", 0, {1, 0, 0, 0}, {0, 0, 0, 0}, 0},
+        // Counts are whole numbers from 0 to 999,999,999, fractions dropped.
+        ProgressCase{"counts_beyond_the_range",
+                     "[progress]\ncoins=99999999999999999999\nhscore0=-50\nhscore1=1000000000\nhscore2=12.7\n"
+                     "hscore3=999999999\n",
+                     999'999'999, {1, 0, 0, 0}, {0, 999'999'999, 12, 999'999'999}, 0},
+        ProgressCase{"negative_bank", "[progress]\ncoins=-50\n", 0, {1, 0, 0, 0}, {0, 0, 0, 0}, 0},
+        // Flags are 1 or 0: anything but 1 reads 0.
+        ProgressCase{"flags_other_than_one",
+                     "[progress]\nunlocked1=2\nunlocked2=1\nunlocked3=0.5\ntrophy0=1\ntrophy1=1.0\ntrophy2=-1\n"
+                     "trophy3=7\ntrophy4=+1\n",
+                     0, {1, 0, 1, 0}, {0, 0, 0, 0}, 3},
+        // A doubled CR is part of the line: "30\r" is no number, and "[note=x]\r" is
+        // a key line, so the keys below it stay in the section.
+        ProgressCase{"doubled_carriage_returns", "[progress]\r\ncoins=30\r\r\n[note=x]\r\r\nhscore0=5\r\n", 0,
+                     {1, 0, 0, 0}, {5, 0, 0, 0}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GameFixture, LogoWarmsTheMenuImagesAtItsTimedFrames) {
@@ -215,6 +235,43 @@ TEST_F(GameFixture, CoinsReachTheFileWhenTheProgramEndsOnlyIfTheyChanged) {
     const std::string after = save.read("ZND.ini");
     EXPECT_NE(after.find("coins=57"), std::string::npos);
     EXPECT_NE(after.find("hscore0=3"), std::string::npos) << "the other keys survive";
+}
+
+TEST_F(GameFixture, CoinsOfAFailedSaveReachTheFileWhenTheProgramEnds) {
+    save.write("ZND.ini", "[progress]\ncoins=40\n");
+    boot();
+    frames(2);
+    game::Progress& progress = *game::state(*world).progress;
+    progress.store().set_fault_hook([](engine::WriteStep) { return false; });
+    g().coins = 50;
+    ::testing::internal::CaptureStderr();
+    progress.write("coins", g().coins);  // the game over's save, on a full disk
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(save.read("ZND.ini").find("coins=40"), std::string::npos);
+
+    progress.store().set_fault_hook(nullptr);
+    hooks.on_program_end(*world);
+    EXPECT_NE(save.read("ZND.ini").find("coins=50"), std::string::npos);
+}
+
+TEST_F(GameFixture, AnUnreadableFileStartsFreshAndIsKeptAsideAtTheFirstWrite) {
+    std::string unread = "[progress]\ncoins=800\nunlocked3=1\n";
+    unread += std::string(engine::IniStore::kMaxFileBytes + 1 - unread.size(), '#');
+    save.write("ZND.ini", unread);
+    ::testing::internal::CaptureStderr();
+    boot();
+    frames(2);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("ZND.ini.unread"), std::string::npos) << said;
+    EXPECT_DOUBLE_EQ(g().coins, 0);
+    EXPECT_DOUBLE_EQ(g().unlocked[3], 0);
+    EXPECT_EQ(save.read("ZND.ini"), unread) << "reading alone moves nothing";
+
+    g().coins = 57;
+    hooks.on_program_end(*world);
+    EXPECT_EQ(save.read("ZND.ini.unread"), unread);
+    EXPECT_EQ(save.read("ZND.ini"), "[progress]\ncoins=57\n");
 }
 
 TEST_F(GameFixture, AFreshInstallThatQuitsAtOnceWritesNoFile) {
