@@ -12,6 +12,7 @@
 #include "game/run/o_characters.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_slide_indicator.h"
+#include "game/shared/counts.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/progress.h"
@@ -95,7 +96,7 @@ void sc_revive(engine::World& w) {
     for (o_slide_indicator* m : w.all<o_slide_indicator>())
         if (m->x < who->x) m->remove();
     Global& g = global(w);
-    g.coins -= ctrl->revive_cost;
+    g.coins = add_count(g.coins, -ctrl->revive_cost);
     ctrl->revive_cost *= 2;
     ctrl->alpha = 1;
     // The revive's white flash covers the whole scene.

@@ -8,6 +8,7 @@
 #include "game/run/o_characters.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_objects.h"
+#include "game/shared/counts.h"
 #include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
@@ -46,8 +47,8 @@ std::span<const engine::TypeInfo* const> o_coins::touches() const {
 
 void o_coins::on_touching(engine::Entity&) {
     engine::World& w = world();
-    global(w).coins += value;
-    if (auto* c = w.find<o_controller>()) c->coins += 1;
+    global(w).coins = add_count(global(w).coins, value);
+    if (auto* c = w.find<o_controller>()) c->coins = add_count(c->coins, 1);
     if (auto* bank = w.find<BankDisplay>()) bank->pulse_count();
     sc_sound(w, kSoundCoin, 0);
     remove();

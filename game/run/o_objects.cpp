@@ -6,6 +6,7 @@
 #include "game/run/o_controller.h"
 #include "game/run/o_slide_indicator.h"
 #include "game/run/sc_spawn.h"
+#include "game/shared/counts.h"
 #include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
@@ -51,7 +52,7 @@ void o_objects::put_out_marker() {
 void o_objects::score() {
     engine::World& w = world();
     double& points = state(w).score;
-    points += 1;
+    points = add_count(points, 1);
     sc_sound(w, kSoundPoint, 0);
     spawn = 1;
     if (auto* c = w.find<o_controller>()) sc_spawn(*c);

@@ -7,6 +7,7 @@
 #include "game/menus/o_main_coin.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/alive.h"
+#include "game/shared/counts.h"
 
 namespace {
 
@@ -252,6 +253,15 @@ TEST_P(PickUp, ATouchedCoinGoesIntoTheBankAndTheRunWhateverTheCreaturesState) {
     EXPECT_DOUBLE_EQ(ctrl()->coins, 4);
     EXPECT_DOUBLE_EQ(bank->coin_scale, 1.1);
     EXPECT_TRUE(played(7));
+}
+
+TEST_F(Coins, AFullBankStaysAtItsLargestCount) {
+    ready();
+    g().coins = game::kMaxCount;
+    const std::uint64_t id = coin(who()->x + 5, who()->y - 30).id();
+    frame();
+    ASSERT_FALSE(testing_support::alive(*world, id)) << "picked up";
+    EXPECT_DOUBLE_EQ(g().coins, game::kMaxCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PickUp,
