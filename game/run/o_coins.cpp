@@ -19,11 +19,10 @@ namespace game {
 bool o_coins::grown() const { return image_xscale >= 1 - kEpsilon; }
 
 void o_coins::on_create() {
+    WorldMover::on_create();
     engine::World& w = world();
     set_sprite("s_coin");
     depth = kDepth;
-    const o_controller* c = w.find<o_controller>();
-    hspeed = c ? c->hspeed : o_controller::kWorldSpeed;
     image_xscale = image_yscale = 0;
     // Above the top edge, or below where the creature started: never reachable.
     const o_characters* who = w.find<o_characters>();

@@ -2,7 +2,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/entity.h"
+#include "game/run/world_mover.h"
 
 namespace game {
 
@@ -10,8 +10,8 @@ class o_objects;
 
 // A coin laid around an obstacle: grows in, scrolls with the world and goes
 // into the bank (and the run's coins) when the creature touches it.
-class o_coins : public engine::Entity {
-    ZN_ENTITY(o_coins, engine::Entity)
+class o_coins : public WorldMover {
+    ZN_ENTITY(o_coins, WorldMover)
 public:
     double value = 1;  // coins added to the bank
 

@@ -8,6 +8,7 @@
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
 #include "game/run/sc_spawn.h"
+#include "game/run/world_mover.h"
 #include "game/shared/gameover_panel.h"
 #include "game/shared/global.h"
 #include "game/shared/o_transition_out.h"
@@ -25,6 +26,11 @@ constexpr engine::Rgb kGreetShadow{22, 92, 0};
 
 bool o_controller::flashing() const { return alpha > kEpsilon; }
 bool o_controller::flash_above_half() const { return alpha > 0.5 + kEpsilon; }
+
+void o_controller::set_world_speed(double speed) {
+    hspeed = speed;
+    for (WorldMover* m : world().all<WorldMover>()) m->hspeed = speed;
+}
 
 void o_controller::on_create() {
     engine::World& w = world();

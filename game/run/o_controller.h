@@ -5,8 +5,8 @@
 namespace game {
 
 // The run controller of a world scene: the scene's row of the world table, the
-// world speed (its own horizontal velocity, which obstacles, coins and markers
-// copy), the values of the current run, the scrolling of the three layers, the
+// world speed (its own horizontal velocity, which it hands to everything that
+// moves with the world), the values of the current run, the scrolling of the three layers, the
 // white flash that opens a run and the glow over the coins.
 //
 // Its sprite is the world's obstacle sprite: never drawn, its width sizes the
@@ -78,6 +78,11 @@ public:
     // the flash over the world. The revive brings it further forward.
     static constexpr int kDepth = -100;
     static constexpr int kReviveDepth = -1000;
+
+    double world_speed() const { return hspeed; }
+    // The hit stops the world (0), the revive starts it again: the controller
+    // and every mover at once.
+    void set_world_speed(double speed);
 
     // The flash, read by the creature's touch handlers and its hit fall.
     bool flashing() const;            // above 0

@@ -19,10 +19,9 @@ bool o_objects::hanging() const { return near(image_angle, kHanging); }
 double o_objects::body_width() const { return sprite ? sprite->width : 0; }
 
 void o_objects::on_create() {
+    WorldMover::on_create();
     set_sprite(own_sprite());
     depth = kDepth;
-    const o_controller* c = world().find<o_controller>();
-    hspeed = c ? c->hspeed : o_controller::kWorldSpeed;
 }
 
 void o_objects::on_step() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/entity.h"
+#include "game/run/world_mover.h"
 
 namespace game {
 
@@ -7,8 +7,8 @@ namespace game {
 // its body below and right of the anchor; rotated 180 it hangs, its body above
 // and left of it. Every group has one hanging obstacle, which scores when its
 // left edge reaches the creature and then spawns the next group.
-class o_objects : public engine::Entity {
-    ZN_ENTITY(o_objects, engine::Entity)
+class o_objects : public WorldMover {
+    ZN_ENTITY(o_objects, WorldMover)
 public:
     int top = 0;        // the obstacle of a single group
     int indicator = 0;  // has put out its slide marker

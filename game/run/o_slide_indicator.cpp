@@ -9,12 +9,12 @@
 namespace game {
 
 void o_slide_indicator::on_create() {
+    WorldMover::on_create();
     set_sprite("s_slide_indicator");
     depth = kDepth;
     y -= sprite_height() / 2;
     image_alpha = 0;
     const o_controller* c = world().find<o_controller>();
-    hspeed = c ? c->hspeed : o_controller::kWorldSpeed;
     if (c && physics(c->kind).marker_flipped) image_yscale = -1;
     start_y = y;
 }

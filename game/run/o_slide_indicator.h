@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/core/entity.h"
+#include "game/run/world_mover.h"
 
 namespace game {
 
 // The arrow that bobs in front of a single obstacle: a hint to slide on land,
 // the place to dive or escape in the sea. Its opacity is its own image opacity.
-class o_slide_indicator : public engine::Entity {
-    ZN_ENTITY(o_slide_indicator, engine::Entity)
+class o_slide_indicator : public WorldMover {
+    ZN_ENTITY(o_slide_indicator, WorldMover)
 public:
     int fade = 0;         // fading out
     int slide_rise = -1;  // bobbing direction
