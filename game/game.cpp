@@ -6,6 +6,7 @@
 
 #include "engine/core/json.h"
 #include "game/assets_used.h"
+#include "game/entity_types.h"
 #include "game/run/autoplay.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
@@ -70,6 +71,7 @@ engine::GameHooks make_game() {
     h.app.data_dir = "zandoo";
     h.app.asset_env = "ZANDOO_ASSETS";
     h.assets = assets_used();
+    h.has_type = [](const std::string& name) { return is_entity_type(name); };
     h.setup = [session](engine::World& w, const engine::Options& o) {
         const std::string dir = w.platform().storage_dir();
         if (!dir.empty()) {
