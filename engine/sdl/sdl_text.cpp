@@ -50,10 +50,19 @@ TTF_Font* SdlCanvas::font_at(int points) {
     const std::string path = asset_path(asset_dir_, font_.file);
     const auto key = std::make_pair(path, points);
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    // The manifest bounds its sizes; a FontInfo made in code is held to the same.
+    if (font_.size < ManifestBounds::kMinFontSize || font_.size > ManifestBounds::kMaxFontSize) {
+        throw AssetError("font " + path + ": size " + std::to_string(font_.size) + " is not from " +
+                         std::to_string(ManifestBounds::kMinFontSize) + " to " +
+                         std::to_string(ManifestBounds::kMaxFontSize));
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing asset file " + path);
     TTF_Font* font = TTF_OpenFont(path.c_str(), points);
-    if (!font) throw AssetError("broken asset file " + path + ": " + TTF_GetError());
+    if (!font) {
+        throw AssetError("broken asset file " + path + ": cannot be opened at " + std::to_string(points) +
+                         " points: " + TTF_GetError());
+    }
     fonts_.emplace(key, font);
     return font;
 }
