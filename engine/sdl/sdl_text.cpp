@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/gfx/asset_check.h"
+#include "engine/sdl/quiet_libraries.h"
 #include "engine/sdl/sdl_canvas.h"
 
 namespace engine {
@@ -58,10 +59,12 @@ TTF_Font* SdlCanvas::font_at(int points) {
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing asset file " + path);
+    QuietLibraries quiet;
     TTF_Font* font = TTF_OpenFont(path.c_str(), points);
+    const std::string said = quiet.release();
     if (!font) {
         throw AssetError("broken asset file " + path + ": cannot be opened at " + std::to_string(points) +
-                         " points: " + TTF_GetError());
+                         " points: " + library_reason(TTF_GetError(), said));
     }
     fonts_.emplace(key, font);
     return font;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/gfx/asset_check.h"
+#include "engine/sdl/quiet_libraries.h"
 #include "engine/sdl/sdl_canvas.h"
 
 namespace engine {
@@ -31,9 +32,13 @@ void check_strip_bounds(const SpriteInfo& s, const std::string& path) {
     }
 }
 
+// The decoded file, or an AssetError whose one line carries libpng's own words,
+// which are kept off standard error.
 SurfacePtr decode_png(const std::string& path) {
+    QuietLibraries quiet;
     SurfacePtr decoded(IMG_Load(path.c_str()));
-    if (!decoded) throw AssetError("broken asset file " + path + ": " + IMG_GetError());
+    const std::string said = quiet.release();
+    if (!decoded) throw AssetError("broken asset file " + path + ": " + library_reason(IMG_GetError(), said));
     return decoded;
 }
 
