@@ -230,6 +230,14 @@ TEST_F(IniStoreTest, NothingPastTheFileBoundIsRead) {
     EXPECT_EQ(read_from(exact, "coins"), 77);
 }
 
+// Appended, not `"k" + std::to_string(i)`: GCC 12 at -O2 and above warns falsely
+// (-Wrestrict) about that concatenation.
+std::string key_of(std::size_t i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 TEST_F(IniStoreTest, NumbersRoundTripExactly) {
     const double two53 = 9007199254740992.0;
     const double values[] = {0,    1,   two53, -two53, 123456789012345.0, -3, 2.5, 0.1, 1.0 / 3.0, 1e300,
@@ -237,14 +245,14 @@ TEST_F(IniStoreTest, NumbersRoundTripExactly) {
     {
         IniStore store(file_);
         for (std::size_t i = 0; i < std::size(values); ++i) {
-            ASSERT_TRUE(store.write("progress", "k" + std::to_string(i), values[i]));
+            ASSERT_TRUE(store.write("progress", key_of(i), values[i]));
         }
     }
     IniStore reread(file_);
     reread.load();
     for (std::size_t i = 0; i < std::size(values); ++i) {
         SCOPED_TRACE("value " + IniStore::format_number(values[i]));
-        EXPECT_EQ(reread.read("progress", "k" + std::to_string(i), -7), values[i]);
+        EXPECT_EQ(reread.read("progress", key_of(i), -7), values[i]);
     }
 }
 
