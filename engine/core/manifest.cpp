@@ -1,5 +1,6 @@
 #include "engine/core/manifest.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -11,9 +12,7 @@
 namespace engine {
 namespace {
 
-// Sizes and coordinates beyond this are nonsense for a phone game's art, and the
-// bound keeps every width and height computed from them inside an int.
-constexpr int kIntLimit = 1'000'000;
+using B = ManifestBounds;
 
 // A fault in one line; parse() adds the file and line number.
 struct LineError {
@@ -22,7 +21,16 @@ struct LineError {
 
 [[noreturn]] void fail(std::string what) { throw LineError{std::move(what)}; }
 
-std::string in_quotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Built by appending: GCC 12 at -O2 and above warns falsely (-Wrestrict) about
+// `"'" + std::string(text)`.
+std::string in_quotes(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('\'');
+    quoted.append(text);
+    quoted.push_back('\'');
+    return quoted;
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -52,15 +60,28 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
-int parse_int(std::string_view text, std::string_view what) {
-    int value = 0;
+// A whole number from `low` to `high`; one beyond the range of 64 bits reads as
+// out of range too.
+std::int64_t parse_bounded(std::string_view text, std::string_view what, std::int64_t low, std::int64_t high) {
+    std::int64_t value = 0;
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (text.empty() || error != std::errc() || end != last || value < -kIntLimit || value > kIntLimit) {
-        fail(std::string(what) + " " + in_quotes(text) + " is not a whole number within +-" +
-             std::to_string(kIntLimit));
+    if (text.empty() || end != last || (error != std::errc() && error != std::errc::result_out_of_range)) {
+        fail(std::string(what) + " " + in_quotes(text) + " is not a whole number");
+    }
+    if (error == std::errc::result_out_of_range || value < low || value > high) {
+        fail(std::string(what) + " must be from " + std::to_string(low) + " to " + std::to_string(high) +
+             ", found " + std::string(text));
     }
     return value;
+}
+
+int parse_int(std::string_view text, std::string_view what, int low, int high) {
+    return static_cast<int>(parse_bounded(text, what, low, high));
+}
+
+int parse_coordinate(std::string_view text, std::string_view what) {
+    return parse_int(text, what, -B::kMaxCoordinate, B::kMaxCoordinate);
 }
 
 double parse_decimal(std::string_view text, std::string_view what) {
@@ -69,6 +90,10 @@ double parse_decimal(std::string_view text, std::string_view what) {
     const auto [end, error] = std::from_chars(text.data(), last, value, std::chars_format::fixed);
     if (text.empty() || error != std::errc() || end != last || !std::isfinite(value)) {
         fail(std::string(what) + " " + in_quotes(text) + " is not a decimal number");
+    }
+    if (std::abs(value) > B::kMaxCoordinate) {
+        fail(std::string(what) + " must be within +-" + std::to_string(B::kMaxCoordinate) + ", found " +
+             std::string(text));
     }
     return value;
 }
@@ -80,8 +105,22 @@ std::vector<int> parse_ints(std::string_view text, std::size_t count, std::strin
              " numbers separated by ','");
     }
     std::vector<int> values;
-    for (std::string_view part : parts) values.push_back(parse_int(part, key));
+    for (std::string_view part : parts) values.push_back(parse_coordinate(part, key));
     return values;
+}
+
+std::uint32_t parse_crc(std::string_view text) {
+    constexpr std::size_t kDigits = 8;
+    std::uint32_t crc = 0;
+    const char* last = text.data() + text.size();
+    bool ok = text.size() == kDigits;
+    for (const char c : text) ok = ok && std::isxdigit(static_cast<unsigned char>(c));
+    if (ok) {
+        const auto [end, error] = std::from_chars(text.data(), last, crc, 16);
+        ok = error == std::errc() && end == last;
+    }
+    if (!ok) fail("crc " + in_quotes(text) + " is not 8 hexadecimal digits");
+    return crc;
 }
 
 // The manifest must never send a loader outside the asset folder.
@@ -97,21 +136,30 @@ std::string checked_file(std::string_view file) {
 struct KindRule {
     std::string_view kind;
     std::size_t positional;
-    std::vector<std::string_view> keys;  // all required
+    std::vector<std::string_view> keys;      // required
+    std::vector<std::string_view> optional;  // may be left out
     std::string_view usage;
 };
 
+const std::vector<std::string_view> kStampKeys = {"bytes", "crc"};
+
 const std::vector<KindRule>& kind_rules() {
     static const std::vector<KindRule> rules = {
-        {"sprite", 2, {"frames", "w", "h", "origin", "bbox"},
-         "sprite NAME FILE frames=N w=W h=H origin=X,Y bbox=L,T,R,B"},
-        {"image", 2, {"w", "h"}, "image NAME FILE w=W h=H"},
-        {"path", 1, {"closed", "points"}, "path NAME closed=0|1 points=X,Y;X,Y;..."},
-        {"sound", 2, {}, "sound NUMBER FILE"},
-        {"music", 2, {}, "music NAME FILE"},
-        {"font", 2, {"size"}, "font NAME FILE size=PX"},
+        {"sprite", 2, {"frames", "w", "h", "origin", "bbox"}, kStampKeys,
+         "sprite NAME FILE frames=N w=W h=H origin=X,Y bbox=L,T,R,B [bytes=B crc=C]"},
+        {"image", 2, {"w", "h"}, kStampKeys, "image NAME FILE w=W h=H [bytes=B crc=C]"},
+        {"path", 1, {"closed", "points"}, {}, "path NAME closed=0|1 points=X,Y;X,Y;..."},
+        {"sound", 2, {}, kStampKeys, "sound NUMBER FILE [bytes=B crc=C]"},
+        {"music", 2, {}, kStampKeys, "music NAME FILE [bytes=B crc=C]"},
+        {"font", 2, {"size"}, kStampKeys, "font NAME FILE size=PX [bytes=B crc=C]"},
     };
     return rules;
+}
+
+bool listed(const std::vector<std::string_view>& keys, std::string_view key) {
+    for (std::string_view k : keys)
+        if (k == key) return true;
+    return false;
 }
 
 // One entry split into its positional fields and its key=value fields, checked
@@ -140,8 +188,7 @@ public:
                 fail("expected key=value, found " + in_quotes(field) + " (" + std::string(rule_->usage) + ")");
             }
             const std::string_view key = field.substr(0, eq);
-            bool known = false;
-            for (std::string_view allowed : rule_->keys) known = known || allowed == key;
+            const bool known = listed(rule_->keys, key) || listed(rule_->optional, key);
             if (!known) fail("unknown key " + in_quotes(key) + " for " + std::string(kind));
             if (!values_.emplace(key, field.substr(eq + 1)).second) fail("key " + in_quotes(key) + " given twice");
         }
@@ -153,11 +200,20 @@ public:
     std::string_view kind() const { return rule_->kind; }
     std::string_view positional(std::size_t i) const { return positional_[i]; }
     std::string_view value(std::string_view key) const { return values_.at(key); }
+    bool has(std::string_view key) const { return values_.count(key) != 0; }
 
-    int positive(std::string_view key) const {
-        const int v = parse_int(value(key), key);
-        if (v < 1) fail(std::string(key) + " must be at least 1");
-        return v;
+    int whole(std::string_view key, int low, int high) const { return parse_int(value(key), key, low, high); }
+
+    // The build's stamp of the file: both keys or neither.
+    std::optional<FileStamp> stamp() const {
+        if (!has("bytes") && !has("crc")) return std::nullopt;
+        for (std::string_view key : kStampKeys) {
+            if (!has(key)) fail("missing key " + in_quotes(key) + ": bytes and crc come together");
+        }
+        FileStamp s;
+        s.bytes = parse_bounded(value("bytes"), "bytes", 1, B::kMaxFileBytes);
+        s.crc = parse_crc(value("crc"));
+        return s;
     }
 
 private:
@@ -192,12 +248,85 @@ const typename Map::mapped_type& find_asset(const Map& map, const Key& key, cons
     return it->second;
 }
 
+// The strip as a whole within the bounds: each of its numbers may be, and their
+// product not.
+void check_strip(const SpriteInfo& s) {
+    const std::int64_t wide = s.strip_width();
+    if (wide > B::kMaxStripWidth) {
+        fail("a strip of " + std::to_string(s.frames) + " frames " + std::to_string(s.width) + " wide is " +
+             std::to_string(wide) + " pixels, more than " + std::to_string(B::kMaxStripWidth));
+    }
+    if (wide * s.height > B::kMaxStripArea) {
+        fail("a strip of " + std::to_string(wide) + "x" + std::to_string(s.height) + " pixels is more than " +
+             std::to_string(B::kMaxStripArea) + " pixels");
+    }
+}
+
+SpriteInfo read_sprite(const Entry& entry) {
+    SpriteInfo s;
+    s.name = std::string(entry.positional(0));
+    s.file = checked_file(entry.positional(1));
+    s.width = entry.whole("w", 1, B::kMaxStripWidth);
+    s.height = entry.whole("h", 1, B::kMaxStripHeight);
+    s.stamp = entry.stamp();
+    s.frames = entry.kind() == "image" ? 1 : entry.whole("frames", 1, B::kMaxStripWidth);
+    check_strip(s);
+    if (entry.kind() == "image") {
+        s.bbox = {0, 0, s.width, s.height};
+        s.is_image = true;
+        return s;
+    }
+    const std::vector<int> origin = parse_ints(entry.value("origin"), 2, "origin");
+    s.origin_x = origin[0];
+    s.origin_y = origin[1];
+    const std::vector<int> box = parse_ints(entry.value("bbox"), 4, "bbox");
+    s.bbox = {box[0], box[1], box[2], box[3]};
+    if (s.bbox.left >= s.bbox.right) fail("bbox left must be less than right");
+    if (s.bbox.top >= s.bbox.bottom) fail("bbox top must be less than bottom");
+    return s;
+}
+
+PathInfo read_path(const Entry& entry) {
+    PathInfo p;
+    p.name = std::string(entry.positional(0));
+    const std::string_view closed = entry.value("closed");
+    if (closed != "0" && closed != "1") fail("closed must be 0 or 1, found " + in_quotes(closed));
+    p.closed = closed == "1";
+    p.points = parse_points(entry.value("points"));
+    return p;
+}
+
+SoundInfo read_sound(const Entry& entry) {
+    SoundInfo s;
+    s.number = parse_int(entry.positional(0), "sound number", 0, B::kMaxSoundNumber);
+    s.file = checked_file(entry.positional(1));
+    s.stamp = entry.stamp();
+    return s;
+}
+
+MusicInfo read_music(const Entry& entry) {
+    MusicInfo m;
+    m.name = std::string(entry.positional(0));
+    m.file = checked_file(entry.positional(1));
+    m.stamp = entry.stamp();
+    return m;
+}
+
+FontInfo read_font(const Entry& entry) {
+    FontInfo f;
+    f.name = std::string(entry.positional(0));
+    f.file = checked_file(entry.positional(1));
+    f.size = entry.whole("size", B::kMinFontSize, B::kMaxFontSize);
+    f.stamp = entry.stamp();
+    return f;
+}
+
 }  // namespace
 
 Manifest Manifest::load(const std::string& asset_dir) {
-    const std::string file = asset_dir.empty()       ? std::string("manifest.txt")
-                             : asset_dir.back() == '/' ? asset_dir + "manifest.txt"
-                                                       : asset_dir + "/manifest.txt";
+    // A path, not `asset_dir + "/manifest.txt"`: GCC 12 at -O2 and above warns
+    // falsely (-Wrestrict) about that concatenation.
+    const std::string file = (std::filesystem::path(asset_dir) / "manifest.txt").string();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) throw AssetError("cannot read " + file);
     std::ifstream in(file, std::ios::binary);
@@ -231,54 +360,23 @@ Manifest Manifest::parse(const std::string& text, const std::string& origin_name
             const Entry entry(fields);
             const std::string_view kind = entry.kind();
             if (kind == "sprite" || kind == "image") {
-                SpriteInfo s;
-                s.name = std::string(entry.positional(0));
-                s.file = checked_file(entry.positional(1));
-                s.width = entry.positive("w");
-                s.height = entry.positive("h");
-                if (kind == "sprite") {
-                    s.frames = entry.positive("frames");
-                    const std::vector<int> origin = parse_ints(entry.value("origin"), 2, "origin");
-                    s.origin_x = origin[0];
-                    s.origin_y = origin[1];
-                    const std::vector<int> box = parse_ints(entry.value("bbox"), 4, "bbox");
-                    s.bbox = {box[0], box[1], box[2], box[3]};
-                    if (s.bbox.left >= s.bbox.right) fail("bbox left must be less than right");
-                    if (s.bbox.top >= s.bbox.bottom) fail("bbox top must be less than bottom");
-                } else {
-                    s.frames = 1;
-                    s.bbox = {0, 0, s.width, s.height};
-                    s.is_image = true;
-                }
+                SpriteInfo s = read_sprite(entry);
                 claim(sprite_lines, s.name, "sprite or image name " + in_quotes(s.name), line_number);
                 m.sprites_.emplace(s.name, std::move(s));
             } else if (kind == "path") {
-                PathInfo p;
-                p.name = std::string(entry.positional(0));
-                const std::string_view closed = entry.value("closed");
-                if (closed != "0" && closed != "1") fail("closed must be 0 or 1, found " + in_quotes(closed));
-                p.closed = closed == "1";
-                p.points = parse_points(entry.value("points"));
+                PathInfo p = read_path(entry);
                 claim(path_lines, p.name, "path name " + in_quotes(p.name), line_number);
                 m.paths_.emplace(p.name, std::move(p));
             } else if (kind == "sound") {
-                SoundInfo s;
-                s.number = parse_int(entry.positional(0), "sound number");
-                if (s.number < 0) fail("sound number must not be negative");
-                s.file = checked_file(entry.positional(1));
+                SoundInfo s = read_sound(entry);
                 claim(sound_lines, s.number, "sound " + std::to_string(s.number), line_number);
                 m.sounds_.emplace(s.number, std::move(s));
             } else if (kind == "music") {
-                MusicInfo mu;
-                mu.name = std::string(entry.positional(0));
-                mu.file = checked_file(entry.positional(1));
+                MusicInfo mu = read_music(entry);
                 claim(music_lines, mu.name, "music name " + in_quotes(mu.name), line_number);
                 m.music_.emplace(mu.name, std::move(mu));
             } else {
-                FontInfo f;
-                f.name = std::string(entry.positional(0));
-                f.file = checked_file(entry.positional(1));
-                f.size = entry.positive("size");
+                FontInfo f = read_font(entry);
                 claim(font_lines, f.name, "font name " + in_quotes(f.name), line_number);
                 m.fonts_.emplace(f.name, std::move(f));
             }

@@ -6,29 +6,42 @@
 // line. `#` starts a comment that runs to the end of the line; blank lines are
 // ignored. Fields are separated by spaces or tabs: first the kind, then the kind's
 // positional fields, then `key=value` fields in any order. Every key listed for a
-// kind is required, each exactly once; any other key is an error.
+// kind is required, each exactly once, except those in brackets, which may be left
+// out together; any other key is an error.
 //
-//   sprite NAME FILE frames=N w=W h=H origin=X,Y bbox=L,T,R,B
-//   image  NAME FILE w=W h=H
+//   sprite NAME FILE frames=N w=W h=H origin=X,Y bbox=L,T,R,B [bytes=B crc=C]
+//   image  NAME FILE w=W h=H [bytes=B crc=C]
 //   path   NAME closed=0|1 points=X,Y;X,Y;...
-//   sound  NUMBER FILE
-//   music  NAME FILE
-//   font   NAME FILE size=PX
+//   sound  NUMBER FILE [bytes=B crc=C]
+//   music  NAME FILE [bytes=B crc=C]
+//   font   NAME FILE size=PX [bytes=B crc=C]
 //
 // sprite: a PNG strip of N frames side by side, each W by H pixels; origin is the
 //   anchor relative to a frame's top-left corner; bbox is the collision outline in
-//   frame pixels, left/top inclusive, right/bottom exclusive. N, W, H >= 1; L < R and
-//   T < B (the outline may reach outside the frame). Whole numbers, optional '-'.
+//   frame pixels, left/top inclusive, right/bottom exclusive. L < R and T < B (the
+//   outline may reach outside the frame). Whole numbers, optional '-'.
 // image: a layer or page image: one frame of W by H anchored at 0,0 whose outline is
 //   the whole image. Sprites and images share one set of names.
 // path: at least two points; coordinates are decimal numbers ("12", "-3.5").
-// sound: NUMBER is a whole number >= 0, unique among sounds.
-// font: PX >= 1, the pixel size the font is rasterised at for scale 1.
+// sound: NUMBER is a whole number, unique among sounds.
+// font: PX is the pixel size the font is rasterised at for scale 1.
+// bytes, crc: the size in bytes of FILE as the asset build wrote it and its CRC-32
+//   (the checksum of zlib and PNG) as 8 hexadecimal digits. The build writes them on
+//   every entry with a file, and the start-up check refuses a file that differs, or
+//   an entry without them; only hand-written manifests (the tests') leave them out.
 // FILE is relative to the asset folder, with '/' between folders: an absolute path,
 //   a ".." component or a backslash is refused, so nothing outside the folder is read.
-// Integers are limited to +-1000000. A name repeated within its kind is an error.
+// Bounds (ManifestBounds below), so that nothing computed from a number overflows and
+// nothing absurd reaches a loader: a strip (N x W) at most 32768 pixels wide (two
+// of the largest textures most graphics cards hold: the game splits a strip wider
+// than the card's textures by frames), H from 1 to 16384, and at most 16777216
+// pixels in all (64 MiB decoded), so N and W are 1 to 32768; origin, bbox and path
+// coordinates within +-32768; sound numbers 0 to 999; PX from 1 to 512; B from 1
+// to 268435456 (256 MiB).
+// A name repeated within its kind is an error.
 // Every error is an AssetError "ORIGIN:LINE: what is wrong" (ORIGIN = the manifest's
 // path), one line.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +49,26 @@
 #include <vector>
 
 namespace engine {
+
+// The bounds of the manifest's numbers (see the format above); the asset build keeps
+// the same ones.
+struct ManifestBounds {
+    static constexpr int kMaxStripWidth = 32768;  // frames x w
+    static constexpr int kMaxStripHeight = 16384;
+    static constexpr std::int64_t kMaxStripArea = std::int64_t{1} << 24;  // pixels
+    static constexpr int kMaxCoordinate = 32768;   // origin, bbox and path points, either sign
+    static constexpr int kMaxSoundNumber = 999;
+    static constexpr int kMinFontSize = 1;
+    static constexpr int kMaxFontSize = 512;
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t{256} * 1024 * 1024;
+};
+
+// What the asset build measured of a file it wrote: its size and its CRC-32.
+struct FileStamp {
+    std::int64_t bytes = 0;
+    std::uint32_t crc = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
 
 // A rectangle in pixels: left and top inclusive, right and bottom exclusive.
 struct RectI {
@@ -57,6 +90,11 @@ struct SpriteInfo {
     int origin_x = 0, origin_y = 0;
     RectI bbox;
     bool is_image = false;  // a `bck_` layer or page image rather than a sprite
+    std::optional<FileStamp> stamp;
+
+    // The strip's width in pixels, in 64 bits: a SpriteInfo made in code is not bound
+    // by the manifest's limits.
+    std::int64_t strip_width() const { return std::int64_t{frames} * width; }
 };
 
 struct PathPoint {
@@ -73,17 +111,20 @@ struct PathInfo {
 struct SoundInfo {
     int number = 0;
     std::string file;
+    std::optional<FileStamp> stamp;
 };
 
 struct MusicInfo {
     std::string name;
     std::string file;
+    std::optional<FileStamp> stamp;
 };
 
 struct FontInfo {
     std::string name;
     std::string file;  // relative to the asset folder
     int size = 32;     // the point size the font is rasterised at for scale 1
+    std::optional<FileStamp> stamp;
 };
 
 // Raised for a manifest that cannot be read or holds an inconsistent entry. The

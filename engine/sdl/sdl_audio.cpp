@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/sdl/quiet_libraries.h"
+
 namespace engine {
 
 namespace {
@@ -69,8 +71,10 @@ SdlAudioDevice::~SdlAudioDevice() {
 Mix_Chunk* SdlAudioDevice::load(const std::string& file) {
     const std::string path = asset_path(dir_, file);
     require_file(path);
+    QuietLibraries quiet;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) throw AssetError("broken asset file " + path + ": " + Mix_GetError());
+    const std::string said = quiet.release();
+    if (!chunk) throw AssetError("broken asset file " + path + ": " + library_reason(Mix_GetError(), said));
     ++loads_;
     return chunk;
 }

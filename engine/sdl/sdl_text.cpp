@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/gfx/asset_check.h"
+#include "engine/sdl/quiet_libraries.h"
 #include "engine/sdl/sdl_canvas.h"
 
 namespace engine {
@@ -50,10 +51,21 @@ TTF_Font* SdlCanvas::font_at(int points) {
     const std::string path = asset_path(asset_dir_, font_.file);
     const auto key = std::make_pair(path, points);
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    // The manifest bounds its sizes; a FontInfo made in code is held to the same.
+    if (font_.size < ManifestBounds::kMinFontSize || font_.size > ManifestBounds::kMaxFontSize) {
+        throw AssetError("font " + path + ": size " + std::to_string(font_.size) + " is not from " +
+                         std::to_string(ManifestBounds::kMinFontSize) + " to " +
+                         std::to_string(ManifestBounds::kMaxFontSize));
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing asset file " + path);
+    QuietLibraries quiet;
     TTF_Font* font = TTF_OpenFont(path.c_str(), points);
-    if (!font) throw AssetError("broken asset file " + path + ": " + TTF_GetError());
+    const std::string said = quiet.release();
+    if (!font) {
+        throw AssetError("broken asset file " + path + ": cannot be opened at " + std::to_string(points) +
+                         " points: " + library_reason(TTF_GetError(), said));
+    }
     fonts_.emplace(key, font);
     return font;
 }

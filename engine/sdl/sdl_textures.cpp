@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/gfx/asset_check.h"
+#include "engine/sdl/quiet_libraries.h"
 #include "engine/sdl/sdl_canvas.h"
 
 namespace engine {
@@ -18,6 +19,28 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 std::string size_text(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// A strip the manifest's bounds allow; a SpriteInfo made in code is checked too, so
+// that every size below fits an int.
+void check_strip_bounds(const SpriteInfo& s, const std::string& path) {
+    using B = ManifestBounds;
+    const bool ok = s.frames >= 1 && s.width >= 1 && s.height >= 1 && s.strip_width() <= B::kMaxStripWidth &&
+                    s.height <= B::kMaxStripHeight && s.strip_width() * s.height <= B::kMaxStripArea;
+    if (!ok) {
+        throw AssetError("broken asset file " + path + ": " + std::to_string(s.frames) + " frames of " +
+                         size_text(s.width, s.height) + " is beyond the bounds of a strip");
+    }
+}
+
+// The decoded file, or an AssetError whose one line carries libpng's own words,
+// which are kept off standard error.
+SurfacePtr decode_png(const std::string& path) {
+    QuietLibraries quiet;
+    SurfacePtr decoded(IMG_Load(path.c_str()));
+    const std::string said = quiet.release();
+    if (!decoded) throw AssetError("broken asset file " + path + ": " + library_reason(IMG_GetError(), said));
+    return decoded;
+}
 
 }  // namespace
 
@@ -50,18 +73,18 @@ const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
     const std::string path = asset_path(asset_dir_, s.file);
     if (const auto it = images_.find(path); it != images_.end()) return it->second;
 
+    check_strip_bounds(s, path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing asset file " + path);
-    SurfacePtr decoded(IMG_Load(path.c_str()));
-    if (!decoded) throw AssetError("broken asset file " + path + ": " + IMG_GetError());
+    SurfacePtr decoded = decode_png(path);
     ++stats_.image_decodes;
 
-    const int frames = std::max(1, s.frames);
-    if (decoded->w != frames * s.width || decoded->h != s.height) {
+    const int frames = s.frames;
+    const auto strip_w = static_cast<int>(s.strip_width());
+    if (decoded->w != strip_w || decoded->h != s.height) {
         throw AssetError("broken asset file " + path + ": is " + size_text(decoded->w, decoded->h) +
                          ", manifest says " + std::to_string(frames) + " frames of " +
-                         size_text(s.width, s.height) + " (" + size_text(frames * s.width, s.height) +
-                         ")");
+                         size_text(s.width, s.height) + " (" + size_text(strip_w, s.height) + ")");
     }
     SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) throw AssetError("broken asset file " + path + ": " + SDL_GetError());
@@ -78,8 +101,8 @@ const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
     img.frame_w = s.width;
     img.frame_h = s.height;
     img.frames_per_part = frames;
-    if (info.max_texture_width > 0 && frames * s.width > info.max_texture_width)
-        img.frames_per_part = std::max(1, info.max_texture_width / std::max(1, s.width));
+    if (info.max_texture_width > 0 && strip_w > info.max_texture_width)
+        img.frames_per_part = std::max(1, info.max_texture_width / s.width);
     for (int first = 0; first < frames; first += img.frames_per_part) {
         const int count = std::min(img.frames_per_part, frames - first);
         const int w = count * s.width;

@@ -203,6 +203,14 @@ TEST_F(IniStoreTest, AWriteThatWouldGrowTheFilePastTheBoundFails) {
     EXPECT_EQ(same_size.write("progress", "coins", 4), WriteResult::Saved);
 }
 
+// Appended, not `"k" + std::to_string(i)`: GCC 12 at -O2 and above warns falsely
+// (-Wrestrict) about that concatenation.
+std::string key_of(std::size_t i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 TEST_F(IniStoreTest, NumbersRoundTripExactly) {
     const double two53 = 9007199254740992.0;
     const double values[] = {0,    1,   two53, -two53, 123456789012345.0, -3, 2.5, 0.1, 1.0 / 3.0, 1e300,
@@ -210,14 +218,14 @@ TEST_F(IniStoreTest, NumbersRoundTripExactly) {
     {
         IniStore store(file_);
         for (std::size_t i = 0; i < std::size(values); ++i) {
-            ASSERT_EQ(store.write("progress", "k" + std::to_string(i), values[i]), WriteResult::Saved);
+            ASSERT_EQ(store.write("progress", key_of(i), values[i]), WriteResult::Saved);
         }
     }
     IniStore reread(file_);
     reread.load();
     for (std::size_t i = 0; i < std::size(values); ++i) {
         SCOPED_TRACE("value " + IniStore::format_number(values[i]));
-        EXPECT_EQ(reread.read("progress", "k" + std::to_string(i), -7), values[i]);
+        EXPECT_EQ(reread.read("progress", key_of(i), -7), values[i]);
     }
 }
 

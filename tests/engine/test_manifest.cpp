@@ -76,6 +76,45 @@ TEST(ManifestParse, EveryKindReachesItsStruct) {
     EXPECT_FALSE(m.has_sound(8));
 }
 
+TEST(ManifestParse, StampsReachEveryKindWithAFileAndMayBeLeftOut) {
+    const Manifest m = Manifest::parse(
+        "sprite s_a a.png frames=2 w=4 h=4 origin=0,0 bbox=0,0,4,4 bytes=120 crc=89abcdef\n"
+        "image bck_a b.png crc=00000000 w=8 h=8 bytes=268435456\n"
+        "sound 3 c.wav bytes=1 crc=FFFFFFFF\n"
+        "music mu_a d.wav bytes=44 crc=0123ABCD\n"
+        "font f_a e.ttf size=12 bytes=9 crc=DEADBEEF\n"
+        "sprite s_bare f.png frames=1 w=1 h=1 origin=0,0 bbox=0,0,1,1\n",
+        "m");
+    using engine::FileStamp;
+    EXPECT_EQ(m.sprite("s_a").stamp, (FileStamp{120, 0x89ABCDEFu}));
+    EXPECT_EQ(m.sprite("bck_a").stamp, (FileStamp{268435456, 0}));
+    EXPECT_EQ(m.sound(3).stamp, (FileStamp{1, 0xFFFFFFFFu}));
+    EXPECT_EQ(m.music("mu_a").stamp, (FileStamp{44, 0x0123ABCDu}));
+    EXPECT_EQ(m.font("f_a").stamp, (FileStamp{9, 0xDEADBEEFu}));
+    EXPECT_FALSE(m.sprite("s_bare").stamp.has_value());
+}
+
+// Every bound reached exactly is still accepted.
+TEST(ManifestParse, BoundsIncludeTheirEnds) {
+    const Manifest m = Manifest::parse(
+        "sprite s_wide a.png frames=2 w=16384 h=512 origin=-32768,32768 bbox=-32768,-32768,32768,32768\n"
+        "sprite s_many b.png frames=32768 w=1 h=512 origin=0,0 bbox=0,0,1,1\n"
+        "image bck_tall c.png w=1024 h=16384\n"
+        "path p_far closed=0 points=-32768,32768;32768,-32768.0\n"
+        "sound 0 d.wav\n"
+        "sound 999 e.wav\n"
+        "font f_small f.ttf size=1\n"
+        "font f_big g.ttf size=512\n",
+        "m");
+    EXPECT_EQ(m.sprite("s_wide").strip_width(), 32768);
+    EXPECT_EQ(m.sprite("s_many").strip_width(), 32768);
+    EXPECT_EQ(m.sprite("s_wide").bbox, (RectI{-32768, -32768, 32768, 32768}));
+    EXPECT_EQ(m.sprite("bck_tall").height, 16384);
+    EXPECT_EQ(m.path("p_far").points.back(), (PathPoint{32768, -32768}));
+    EXPECT_TRUE(m.has_sound(0) && m.has_sound(999));
+    EXPECT_EQ(m.font("f_big").size, 512);
+}
+
 TEST(ManifestParse, UnknownNamesThrowNamingTheAssetAndTheManifest) {
     const Manifest m = Manifest::parse(kGood, "assets/manifest.txt");
     const auto message = [](auto&& lookup) -> std::string {
@@ -109,15 +148,16 @@ TEST(ManifestParse, BadLinesNameTheirLine) {
         {"sprite s_x a.png frames=1 w=1 w=2 h=1 origin=0,0 bbox=0,0,1,1", "'w' given twice"},
         {"sprite s_x a.png frames=1 w=1 h=1 origin=0,0 bbox=0,0,1,1 extra", "expected key=value"},
         {"sprite s_x a.png frames=1 w=1 h=1 origin=0,0 bbox=0,0,1,1 =3", "expected key=value"},
-        {"sprite s_x a.png frames=0 w=1 h=1 origin=0,0 bbox=0,0,1,1", "frames must be at least 1"},
-        {"sprite s_x a.png frames=1 w=0 h=1 origin=0,0 bbox=0,0,1,1", "w must be at least 1"},
-        {"sprite s_x a.png frames=1 w=1 h=-1 origin=0,0 bbox=0,0,1,1", "h must be at least 1"},
+        {"sprite s_x a.png frames=0 w=1 h=1 origin=0,0 bbox=0,0,1,1", "frames must be from 1 to 32768, found 0"},
+        {"sprite s_x a.png frames=1 w=0 h=1 origin=0,0 bbox=0,0,1,1", "w must be from 1 to 32768, found 0"},
+        {"sprite s_x a.png frames=1 w=1 h=-1 origin=0,0 bbox=0,0,1,1", "h must be from 1 to 16384, found -1"},
         {"sprite s_x a.png frames=abc w=1 h=1 origin=0,0 bbox=0,0,1,1", "'abc' is not a whole number"},
         {"sprite s_x a.png frames=1.5 w=1 h=1 origin=0,0 bbox=0,0,1,1", "is not a whole number"},
         {"sprite s_x a.png frames=+1 w=1 h=1 origin=0,0 bbox=0,0,1,1", "is not a whole number"},
         {"sprite s_x a.png frames= w=1 h=1 origin=0,0 bbox=0,0,1,1", "is not a whole number"},
-        {"sprite s_x a.png frames=1 w=99999999999 h=1 origin=0,0 bbox=0,0,1,1", "is not a whole number"},
-        {"sprite s_x a.png frames=1 w=1 h=1 origin=0,0 bbox=-2000000,0,1,1", "is not a whole number"},
+        {"sprite s_x a.png frames=1 w=99999999999 h=1 origin=0,0 bbox=0,0,1,1", "w must be from 1 to 32768"},
+        {"sprite s_x a.png frames=1 w=99999999999999999999 h=1 origin=0,0 bbox=0,0,1,1", "w must be from 1 to 32768"},
+        {"sprite s_x a.png frames=1 w=1 h=1 origin=0,0 bbox=-2000000,0,1,1", "bbox must be from -32768 to 32768"},
         {"sprite s_x a.png frames=1 w=1 h=1 origin=5 bbox=0,0,1,1", "origin=5 needs 2 numbers"},
         {"sprite s_x a.png frames=1 w=1 h=1 origin=1,2,3 bbox=0,0,1,1", "needs 2 numbers"},
         {"sprite s_x a.png frames=1 w=1 h=1 origin=0,0 bbox=0,0,1", "needs 4 numbers"},
@@ -142,12 +182,38 @@ TEST(ManifestParse, BadLinesNameTheirLine) {
         {"path p_x closed=0 points=1,2;1e3,4", "'1e3' is not a decimal number"},
         {"path closed=0 points=1,2;3,4", "expected path NAME"},
         {"sound seven a.wav", "'seven' is not a whole number"},
-        {"sound -1 a.wav", "must not be negative"},
+        {"sound -1 a.wav", "sound number must be from 0 to 999, found -1"},
+        {"sound 1000 a.wav", "sound number must be from 0 to 999, found 1000"},
         {"sound 7", "expected sound NUMBER FILE"},
         {"sound 7 a.wav gain=1", "unknown key 'gain'"},
         {"music mu_x a.ogg extra", "expected key=value, found 'extra'"},
-        {"font f_x a.ttf size=0", "size must be at least 1"},
+        {"font f_x a.ttf size=0", "size must be from 1 to 512, found 0"},
+        {"font f_x a.ttf size=20000", "size must be from 1 to 512, found 20000"},
         {"font f_x a.ttf", "missing key 'size'"},
+        // Each number within its bound, and a strip's size as a whole: 504578 frames
+        // of 8512 wrap a 32-bit product round to 640, the logo's width.
+        {"sprite s_x a.png frames=504578 w=8512 h=400 origin=0,0 bbox=0,0,1,1", "frames must be from 1 to 32768"},
+        {"sprite s_x a.png frames=4 w=8512 h=400 origin=0,0 bbox=0,0,1,1", "a strip of 4 frames 8512 wide is 34048 pixels, more than 32768"},
+        {"sprite s_x a.png frames=2 w=16384 h=1024 origin=0,0 bbox=0,0,1,1", "a strip of 32768x1024 pixels is more than 16777216"},
+        {"image bck_x a.png w=32769 h=1", "w must be from 1 to 32768"},
+        {"image bck_x a.png w=8192 h=4096", "a strip of 8192x4096 pixels is more than 16777216"},
+        {"sprite s_x a.png frames=1 w=1 h=16385 origin=0,0 bbox=0,0,1,1", "h must be from 1 to 16384"},
+        {"sprite s_x a.png frames=1 w=1 h=1 origin=32769,0 bbox=0,0,1,1", "origin must be from -32768 to 32768"},
+        {"path p_x closed=0 points=0,0;32768.5,1", "path x must be within +-32768, found 32768.5"},
+        {"path p_x closed=0 points=0,0;1,-40000", "path y must be within +-32768"},
+        // The build's stamp of a file: both keys, a size in bounds and 8 hex digits.
+        {"sound 9 a.wav bytes=10", "missing key 'crc': bytes and crc come together"},
+        {"music mu_x a.wav crc=0000ABCD", "missing key 'bytes': bytes and crc come together"},
+        {"font f_x a.ttf size=9 bytes=0 crc=0000ABCD", "bytes must be from 1 to 268435456, found 0"},
+        {"image bck_x a.png w=1 h=1 bytes=268435457 crc=0000ABCD", "bytes must be from 1 to 268435456"},
+        {"image bck_x a.png w=1 h=1 bytes=1x crc=0000ABCD", "bytes '1x' is not a whole number"},
+        {"image bck_x a.png w=1 h=1 bytes=5 crc=ABCD", "crc 'ABCD' is not 8 hexadecimal digits"},
+        {"image bck_x a.png w=1 h=1 bytes=5 crc=0000ABCDE", "is not 8 hexadecimal digits"},
+        {"image bck_x a.png w=1 h=1 bytes=5 crc=-000ABCD", "is not 8 hexadecimal digits"},
+        {"image bck_x a.png w=1 h=1 bytes=5 crc=0000ABCG", "is not 8 hexadecimal digits"},
+        {"image bck_x a.png w=1 h=1 bytes=5 crc=+000ABCD", "is not 8 hexadecimal digits"},
+        {"image bck_x a.png w=1 h=1 bytes=5 bytes=5 crc=0000ABCD", "'bytes' given twice"},
+        {"path p_x closed=0 points=0,0;1,1 bytes=5 crc=0000ABCD", "unknown key 'bytes'"},
         // Names already taken on lines 1 and 2.
         {"sprite s_a b.png frames=1 w=1 h=1 origin=0,0 bbox=0,0,1,1", "duplicate sprite or image name 's_a' (first on line 2)"},
         {"image s_a b.png w=1 h=1", "duplicate sprite or image name 's_a' (first on line 2)"},
@@ -217,6 +283,8 @@ TEST_F(ManifestLoad, ReadsTheFolderManifestAndRemembersTheFolder) {
     EXPECT_EQ(m.origin(), dir_.string() + "/manifest.txt");
     EXPECT_EQ(m.sprite("s_penguin_run").frames, 4);
     EXPECT_EQ(m.font("f_main").size, 40);
+    // A folder given with its closing '/' names the same file.
+    EXPECT_EQ(Manifest::load(dir_.string() + "/").origin(), dir_.string() + "/manifest.txt");
 }
 
 TEST_F(ManifestLoad, ErrorsNameTheManifestPath) {

@@ -33,9 +33,13 @@ inline bool near(Pixel a, Pixel b, int tol = 2) {
            std::abs(a.a - b.a) <= tol;
 }
 
+// Appended, not `"(" + std::to_string(...)`: GCC 12 at -O2 and above warns falsely
+// (-Wrestrict) about that concatenation.
 inline std::string describe(Pixel p) {
-    return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + "," +
-           std::to_string(p.a) + ")";
+    std::string text = "(";
+    for (const int channel : {p.r, p.g, p.b, p.a}) text.append(std::to_string(channel)).append(",");
+    text.back() = ')';
+    return text;
 }
 
 #define EXPECT_PIXEL(img, x, y, want)                                                          \

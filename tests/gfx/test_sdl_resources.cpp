@@ -113,23 +113,31 @@ TEST_F(ResourceTest, BadImageFilesNameTheFile) {
         std::ofstream junk(assets.file("junk.png"), std::ios::binary);
         junk << "this is no picture at all";
     }
+    assets.png("logo.png", 640, 4, [](int, int) { return kRed; });
     struct Case {
         const char* file;
         int frames;
+        int width;
         std::string want;
     };
     const Case cases[] = {
-        {"absent.png", 1, "missing asset file " + assets.file("absent.png")},
-        {"short.png", 3, "broken asset file " + assets.file("short.png") +
-                             ": is 10x4, manifest says 3 frames of 5x4 (15x4)"},
-        {"junk.png", 1, "broken asset file " + assets.file("junk.png") + ": "},
+        {"absent.png", 1, 5, "missing asset file " + assets.file("absent.png")},
+        {"short.png", 3, 5, "broken asset file " + assets.file("short.png") +
+                                ": is 10x4, manifest says 3 frames of 5x4 (15x4)"},
+        {"junk.png", 1, 5, "broken asset file " + assets.file("junk.png") + ": "},
+        // 504578 x 8512 wraps round to 640 in 32 bits: the strip must not pass for
+        // the 640 pixels wide picture.
+        {"logo.png", 504578, 8512, "broken asset file " + assets.file("logo.png") +
+                                       ": 504578 frames of 8512x4 is beyond the bounds of a strip"},
+        {"logo.png", 0, 640, "broken asset file " + assets.file("logo.png") +
+                                 ": 0 frames of 640x4 is beyond the bounds of a strip"},
     };
     for (const Case& c : cases) {
         engine::SpriteInfo s;
         s.name = "s_bad";
         s.file = c.file;
         s.frames = c.frames;
-        s.width = 5;
+        s.width = c.width;
         s.height = 4;
         for (int how = 0; how < 2; ++how) {
             try {

@@ -2,6 +2,9 @@
 // line, colour, scale and turning about the anchor, and the texture cache.
 #include "tests/gfx/gfx_fixture.h"
 
+#include <fstream>
+#include <string>
+
 namespace {
 
 using namespace gfx_test;
@@ -163,6 +166,52 @@ TEST_F(TextTest, MissingFontNamesTheFile) {
         EXPECT_EQ(std::string(e.what()), "missing asset file " + assets.file("nowhere.ttf"));
     }
     canvas->end_frame();
+}
+
+// A font the manifest could not have given (a FontInfo made in code), and a font file
+// whose header is right and whose tables are junk, stop with one line naming the
+// file instead of a crash.
+TEST_F(TextTest, FontsThatCannotOpenNameTheFile) {
+    {
+        std::ifstream in(assets.file(font.file), std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        for (std::size_t i = 12; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+        std::ofstream(assets.file("junk.ttf"), std::ios::binary) << bytes;
+    }
+    struct Case {
+        const char* name;
+        std::string file;
+        int size;
+        std::string want;  // the start of the message
+    };
+    const Case cases[] = {
+        {"huge", font.file, 20000, "font " + assets.file(font.file) + ": size 20000 is not from 1 to 512"},
+        {"zero", font.file, 0, "font " + assets.file(font.file) + ": size 0 is not from 1 to 512"},
+        {"junk", "junk.ttf", 20, "broken asset file " + assets.file("junk.ttf") + ": cannot be opened at "},
+    };
+    for (const Case& c : cases) {
+        engine::FontInfo bad = font;
+        bad.file = c.file;
+        bad.size = c.size;
+        canvas->set_font(bad);
+        for (const bool measure : {false, true}) {
+            canvas->begin_frame();
+            try {
+                if (measure)
+                    canvas->text_width("x");
+                else
+                    canvas->draw_text_ext(0, 0, "x", 2, 2, 0);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const engine::AssetError& e) {
+                const std::string what = e.what();
+                EXPECT_EQ(what.rfind(c.want, 0), 0u) << what;
+                EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+            }
+            canvas->end_frame();
+        }
+    }
+    canvas->set_font(font);
+    EXPECT_GT(canvas->text_width("x"), 0);  // the good font still opens
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ folder), on sprite, image, sound, music and font lines:
   font          src=/usr/share/fonts/...  copied as it is
 
 The outputs go under DIR with the file names of the fragments, and DIR/manifest.txt
-is the concatenation of the fragments without their src keys. An output is made
+is the concatenation of the fragments without their src keys, each entry with a file
+given `bytes=N crc=XXXXXXXX` (the size and CRC-32 of the file written), which the
+game checks every file against at start. An output is made
 again only when one of its sources is newer than it or its entry changed, so a
 rebuild after editing one drawing rasterises one drawing. Without --synth the
 sounds and music are left out (the synthesiser is not part of every checkout).
@@ -33,6 +35,7 @@ import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+import zlib
 
 # kind -> (number of positional fields, required keys); the game's reader refuses
 # any other key, so these lists must stay in step with it.
@@ -44,7 +47,18 @@ KINDS = {
     "music": (2, ()),
     "font": (2, ("size",)),
 }
-INT_LIMIT = 1_000_000
+# The bounds of the manifest's numbers, the same as the game's (ManifestBounds in
+# engine/core/manifest.h).
+MAX_STRIP_WIDTH = 32768    # frames x w
+MAX_STRIP_HEIGHT = 16384
+MAX_STRIP_AREA = 1 << 24   # pixels
+MAX_COORDINATE = 32768     # origin, bbox and path points, either sign
+MAX_SOUND_NUMBER = 999
+FONT_SIZES = (1, 512)
+FILE_BYTES = (1, 256 * 1024 * 1024)
+# Keys the build itself writes; a fragment never gives them.
+STAMP_KEYS = ("bytes", "crc")
+READ_CHUNK = 1 << 20
 STATE_FILE = ".build_state.json"
 
 
@@ -76,13 +90,19 @@ class Entry:
     def file(self):
         return self.positional[1] if self.kind != "path" else None
 
-    def manifest_line(self):
-        return " ".join(self.text_fields)
+    def manifest_line(self, stamp=None):
+        """The entry as the game reads it; `stamp` is (bytes, crc) of the file written."""
+        fields = list(self.text_fields)
+        if stamp is not None:
+            fields += [f"bytes={stamp[0]}", f"crc={stamp[1]:08X}"]
+        return " ".join(fields)
 
 
-def parse_int(entry, text, what):
-    if not re.fullmatch(r"-?[0-9]+", text) or abs(int(text)) > INT_LIMIT:
-        entry.fail(f"{what} '{text}' is not a whole number within +-{INT_LIMIT}")
+def parse_int(entry, text, what, low, high):
+    if not re.fullmatch(r"-?[0-9]+", text):
+        entry.fail(f"{what} '{text}' is not a whole number")
+    if not low <= int(text) <= high:
+        entry.fail(f"{what} must be from {low} to {high}, found {text}")
     return int(text)
 
 
@@ -90,14 +110,11 @@ def parse_ints(entry, key, count):
     parts = entry.keys[key].split(",")
     if len(parts) != count:
         entry.fail(f"{key}={entry.keys[key]} needs {count} numbers separated by ','")
-    return [parse_int(entry, p, key) for p in parts]
+    return [parse_int(entry, p, key, -MAX_COORDINATE, MAX_COORDINATE) for p in parts]
 
 
-def positive(entry, key):
-    value = parse_int(entry, entry.keys[key], key)
-    if value < 1:
-        entry.fail(f"{key} must be at least 1")
-    return value
+def whole(entry, key, low, high):
+    return parse_int(entry, entry.keys[key], key, low, high)
 
 
 def check_output_file(entry, file):
@@ -109,8 +126,12 @@ def check_entry(entry, fragment_dir):
     """Checks one line the way the game will, plus the build's own src key."""
     kind = entry.kind
     if kind in ("sprite", "image"):
-        w, h = positive(entry, "w"), positive(entry, "h")
-        frames = positive(entry, "frames") if kind == "sprite" else 1
+        w, h = whole(entry, "w", 1, MAX_STRIP_WIDTH), whole(entry, "h", 1, MAX_STRIP_HEIGHT)
+        frames = whole(entry, "frames", 1, MAX_STRIP_WIDTH) if kind == "sprite" else 1
+        if frames * w > MAX_STRIP_WIDTH:
+            entry.fail(f"a strip of {frames} frames {w} wide is {frames * w} pixels, more than {MAX_STRIP_WIDTH}")
+        if frames * w * h > MAX_STRIP_AREA:
+            entry.fail(f"a strip of {frames * w}x{h} pixels is more than {MAX_STRIP_AREA} pixels")
         if kind == "sprite":
             parse_ints(entry, "origin", 2)
             left, top, right, bottom = parse_ints(entry, "bbox", 4)
@@ -134,11 +155,12 @@ def check_entry(entry, fragment_dir):
             for v in xy:
                 if not re.fullmatch(r"-?([0-9]+\.?[0-9]*|\.[0-9]+)", v):
                     entry.fail(f"path coordinate '{v}' is not a decimal number")
+                if abs(float(v)) > MAX_COORDINATE:
+                    entry.fail(f"path coordinate must be within +-{MAX_COORDINATE}, found {v}")
     elif kind == "sound":
-        if parse_int(entry, entry.positional[0], "sound number") < 0:
-            entry.fail("sound number must not be negative")
+        parse_int(entry, entry.positional[0], "sound number", 0, MAX_SOUND_NUMBER)
     elif kind == "font":
-        positive(entry, "size")
+        whole(entry, "size", *FONT_SIZES)
 
     if entry.file is not None:
         check_output_file(entry, entry.file)
@@ -191,6 +213,8 @@ def parse_fragment(path, shown):
             key, eq, value = field.partition("=")
             if not eq or not key:
                 raise BuildError(f"{where}: expected key=value, found '{field}'")
+            if key in STAMP_KEYS and kind != "path":
+                raise BuildError(f"{where}: key '{key}' is written by the build, not by a fragment")
             if key not in allowed:
                 raise BuildError(f"{where}: unknown key '{key}' for {kind}")
             if key in keys:
@@ -397,13 +421,33 @@ def build(entries, out, synth, rsvg, jobs):
     return len(work)
 
 
+def file_stamp(path):
+    """(size in bytes, CRC-32) of the whole file, as the game computes them at start."""
+    size, crc = 0, 0
+    with open(path, "rb") as f:
+        while chunk := f.read(READ_CHUNK):
+            size += len(chunk)
+            crc = zlib.crc32(chunk, crc)
+    return size, crc
+
+
+def entry_stamp(entry, out):
+    """The stamp the game checks the entry's output against; None for a path."""
+    if entry.file is None:
+        return None
+    stamp = file_stamp(os.path.join(out, entry.file))
+    if not FILE_BYTES[0] <= stamp[0] <= FILE_BYTES[1]:
+        entry.fail(f"'{entry.file}' came out {stamp[0]} bytes, the game takes {FILE_BYTES[0]} to {FILE_BYTES[1]}")
+    return stamp
+
+
 def write_manifest(entries, out, fragments):
     lines = ["# Built by tools/assets/build_assets.py from the fragments under assets/; do not edit."]
     for shown in fragments:
         group = [e for e in entries if e.fragment == shown]
         if group:
             lines.append(f"# {shown}")
-            lines += [e.manifest_line() for e in group]
+            lines += [e.manifest_line(entry_stamp(e, out)) for e in group]
     text = "\n".join(lines) + "\n"
     path = os.path.join(out, "manifest.txt")
     with open(path + ".part", "w", encoding="utf-8") as f:
