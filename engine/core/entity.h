@@ -1,7 +1,8 @@
 #pragma once
 #include <array>
-#include <span>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,15 @@ struct PathInfo;
 // The type of an entity: its name and its parent type. Finding by a type finds
 // every entity of that type and of the types below it.
 struct TypeInfo {
+    TypeInfo(const char* type_name, const TypeInfo* parent_type);
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
+
     const char* name;
     const TypeInfo* parent;
+    // Small and unique in the program, in the order types are first used: a
+    // world keeps its index of entities by type in a table at these places.
+    std::size_t slot;
 
     bool is_a(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->parent)
@@ -156,7 +164,9 @@ public:
     virtual void fields(Fields& /*f*/) const {}
 
     // --- conveniences for handlers ---
-    void remove();  // deferred to the world's next safe point; runs on_destroy now
+    // Gone at once for finding by type or id; freed at the world's next safe
+    // point; runs on_destroy now.
+    void remove();
     void set_sprite(const std::string& name);
     int frame() const;  // the whole frame shown
     double sprite_width() const;   // scaled by image_xscale (absolute)
