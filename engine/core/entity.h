@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -37,8 +38,11 @@ struct TypeInfo {
 };
 
 // Declares an entity type: ZN_ENTITY(o_coin, engine::Entity) inside the class.
+// The alias names the class itself, so that a class that leaves this out (and
+// would otherwise answer to its parent's type) is refused where it is looked up.
 #define ZN_ENTITY(Name, Parent)                                               \
 public:                                                                       \
+    using zn_declared_type = Name;                                            \
     static const ::engine::TypeInfo& static_type() {                          \
         static const ::engine::TypeInfo t{#Name, &Parent::static_type()};     \
         return t;                                                             \
@@ -94,6 +98,7 @@ public:
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
+    using zn_declared_type = Entity;
     static const TypeInfo& static_type() {
         static const TypeInfo t{"entity", nullptr};
         return t;
@@ -180,5 +185,20 @@ private:
     std::uint64_t id_ = 0;
     bool removed_ = false;
 };
+
+// An entity type that declared itself with ZN_ENTITY (or the base type): the
+// only kind that finding by type accepts.
+template <class T>
+concept DeclaredEntity = std::derived_from<T, Entity> && requires { typename T::zn_declared_type; } &&
+                         std::same_as<typename T::zn_declared_type, T>;
+
+// The type finding by T looks for, refusing a type that did not declare itself.
+template <class T>
+const TypeInfo& type_of() {
+    static_assert(DeclaredEntity<T>,
+                  "this entity type does not declare itself: put ZN_ENTITY(Type, Parent) in its class, or "
+                  "finding it by type would find every entity of its parent type");
+    return T::static_type();
+}
 
 }  // namespace engine

@@ -120,30 +120,31 @@ public:
     Entity& create(const Placement& p) { return adopt(p.make(), p.x, p.y); }
 
     // Finding by type finds entities of the type and of its child types, in
-    // creation order; removed entities are never found.
+    // creation order; removed entities are never found. T must declare itself
+    // with ZN_ENTITY.
     template <class T>
     T* find() const {
-        return static_cast<T*>(find(T::static_type()));
+        return static_cast<T*>(find(type_of<T>()));
     }
     Entity* find(const TypeInfo& t) const { return index_.first(t); }
     Entity* find_by_name(const std::string& type_name) const { return index_.first_named(type_name); }
     Entity* find_by_id(std::uint64_t id) const { return index_.by_id(id); }
     template <class T>
     bool exists() const {
-        return find(T::static_type()) != nullptr;
+        return find(type_of<T>()) != nullptr;
     }
     template <class T>
     EntityView<T> all() const {
-        return index_.of<T>(T::static_type());
+        return index_.of<T>(type_of<T>());
     }
     EntityView<Entity> all(const TypeInfo& t) const { return index_.of<Entity>(t); }
     template <class T>
     int count() const {
-        return static_cast<int>(index_.count(T::static_type()));
+        return static_cast<int>(index_.count(type_of<T>()));
     }
     template <class T>
     void remove_all() {
-        for (Entity* e : all(T::static_type())) e->remove();
+        for (Entity* e : all(type_of<T>())) e->remove();
     }
     // Every live entity in creation order.
     EntityView<Entity> entities() const { return all(Entity::static_type()); }

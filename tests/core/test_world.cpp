@@ -61,6 +61,17 @@ public:
     void on_touching(engine::Entity&) override { log("mover:touching x=" + std::to_string(static_cast<int>(x))); }
 };
 
+// Finding by type takes only types that declare themselves: one that leaves
+// ZN_ENTITY out would answer to its parent's type and find all its siblings.
+class Undeclared : public engine::Entity {};
+class UndeclaredChild : public Probe {};
+static_assert(engine::DeclaredEntity<engine::Entity>);
+static_assert(engine::DeclaredEntity<Probe>);
+static_assert(engine::DeclaredEntity<Child>);
+static_assert(!engine::DeclaredEntity<Undeclared>);
+static_assert(!engine::DeclaredEntity<UndeclaredChild>);
+static_assert(!engine::DeclaredEntity<std::string>);
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
