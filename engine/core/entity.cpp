@@ -1,6 +1,7 @@
 #include "engine/core/entity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,16 @@
 #include "engine/gfx/canvas.h"
 
 namespace engine {
+namespace {
+
+// Types are made on first use, possibly before main: the count is constant
+// initialised, so it is ready for the first.
+std::atomic<std::size_t> g_type_slots{0};
+
+}  // namespace
+
+TypeInfo::TypeInfo(const char* type_name, const TypeInfo* parent_type)
+    : name(type_name), parent(parent_type), slot(g_type_slots.fetch_add(1)) {}
 
 Entity::Box Entity::box() const {
     if (!sprite) return {x, y, x, y};
@@ -66,7 +77,8 @@ void Entity::draw_self(Canvas& c) const {
 
 void Entity::remove() {
     if (removed_) return;
-    removed_ = true;
+    if (world_) world_->forget(*this);
+    else removed_ = true;
     on_destroy();
 }
 

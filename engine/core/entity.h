@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
-#include <span>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,15 @@ struct PathInfo;
 // The type of an entity: its name and its parent type. Finding by a type finds
 // every entity of that type and of the types below it.
 struct TypeInfo {
+    TypeInfo(const char* type_name, const TypeInfo* parent_type);
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
+
     const char* name;
     const TypeInfo* parent;
+    // Small and unique in the program, in the order types are first used: a
+    // world keeps its index of entities by type in a table at these places.
+    std::size_t slot;
 
     bool is_a(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->parent)
@@ -30,8 +39,11 @@ struct TypeInfo {
 };
 
 // Declares an entity type: ZN_ENTITY(o_coin, engine::Entity) inside the class.
+// The alias names the class itself, so that a class that leaves this out (and
+// would otherwise answer to its parent's type) is refused where it is looked up.
 #define ZN_ENTITY(Name, Parent)                                               \
 public:                                                                       \
+    using zn_declared_type = Name;                                            \
     static const ::engine::TypeInfo& static_type() {                          \
         static const ::engine::TypeInfo t{#Name, &Parent::static_type()};     \
         return t;                                                             \
@@ -92,6 +104,7 @@ public:
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
+    using zn_declared_type = Entity;
     static const TypeInfo& static_type() {
         static const TypeInfo t{"entity", nullptr};
         return t;
@@ -163,7 +176,9 @@ public:
     virtual void fields(Fields& /*f*/) const {}
 
     // --- conveniences for handlers ---
-    void remove();  // deferred to the world's next safe point; runs on_destroy now
+    // Gone at once for finding by type or id; freed at the world's next safe
+    // point; runs on_destroy now.
+    void remove();
     void set_sprite(const std::string& name);
     int frame() const;  // the whole frame shown
     double sprite_width() const;   // scaled by image_xscale (absolute)
@@ -177,5 +192,20 @@ private:
     std::uint64_t id_ = 0;
     bool removed_ = false;
 };
+
+// An entity type that declared itself with ZN_ENTITY (or the base type): the
+// only kind that finding by type accepts.
+template <class T>
+concept DeclaredEntity = std::derived_from<T, Entity> && requires { typename T::zn_declared_type; } &&
+                         std::same_as<typename T::zn_declared_type, T>;
+
+// The type finding by T looks for, refusing a type that did not declare itself.
+template <class T>
+const TypeInfo& type_of() {
+    static_assert(DeclaredEntity<T>,
+                  "this entity type does not declare itself: put ZN_ENTITY(Type, Parent) in its class, or "
+                  "finding it by type would find every entity of its parent type");
+    return T::static_type();
+}
 
 }  // namespace engine

@@ -65,54 +65,22 @@ Entity& World::adopt(std::unique_ptr<Entity> e, double px, double py) {
     ref.id_ = next_id_++;
     ref.x = ref.xstart = px;
     ref.y = ref.ystart = py;
-    entities_.push_back(std::move(e));
+    // Listed before its creation handler, which may look for it or remove it.
+    index_.add(std::move(e));
     ref.on_create();
     return ref;
 }
 
+void World::forget(Entity& e) {
+    e.removed_ = true;
+    index_.forget(e);
+}
+
 template <class F>
 void World::each_live(F&& f) {
-    // Entities created during a phase join from the next phase on.
-    const std::size_t n = entities_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Entity* e = entities_[i].get();
-        if (!e->removed_) f(*e);
-    }
-}
-
-Entity* World::find(const TypeInfo& t) const {
-    for (const auto& e : entities_)
-        if (!e->removed_ && e->is(t)) return e.get();
-    return nullptr;
-}
-
-Entity* World::find_by_name(const std::string& type_name) const {
-    for (const auto& e : entities_) {
-        if (e->removed_) continue;
-        for (const TypeInfo* t = &e->entity_type(); t; t = t->parent)
-            if (type_name == t->name) return e.get();
-    }
-    return nullptr;
-}
-
-std::vector<Entity*> World::all(const TypeInfo& t) const {
-    std::vector<Entity*> out;
-    for (const auto& e : entities_)
-        if (!e->removed_ && e->is(t)) out.push_back(e.get());
-    return out;
-}
-
-std::vector<Entity*> World::entities() const {
-    std::vector<Entity*> out;
-    out.reserve(entities_.size());
-    for (const auto& e : entities_)
-        if (!e->removed_) out.push_back(e.get());
-    return out;
-}
-
-std::size_t World::entity_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(entities_.begin(), entities_.end(), [](const auto& e) { return !e->removed_; }));
+    // Entities created during a phase join from the next phase on: the view
+    // ends where the world ended when the phase began.
+    for (Entity* e : entities()) f(*e);
 }
 
 PathInfo& World::path(const std::string& name) {
@@ -218,7 +186,7 @@ void World::step() {
         for (const TypeInfo* t : e.touches()) {
             for (Entity* other : all(*t)) {
                 if (e.removed_) return;
-                if (other != &e && !other->removed_ && e.overlaps(*other)) e.on_touching(*other);
+                if (other != &e && e.overlaps(*other)) e.on_touching(*other);
             }
         }
     });
@@ -240,14 +208,13 @@ void World::step() {
     for (auto& ps : particles_) ps->update();
 }
 
-std::vector<Entity*> World::draw_order(bool screen) const {
-    std::vector<Entity*> order;
-    order.reserve(entities_.size());
-    for (const auto& e : entities_)
-        if (!e->removed_ && e->visible && (!screen || e->draws_in_screen_pass())) order.push_back(e.get());
+void World::draw_order(bool screen) {
+    drawing_.clear();
+    for (Entity* e : entities())
+        if (e->visible && (!screen || e->draws_in_screen_pass())) drawing_.push_back(e);
     // Deeper first; equal depths in creation order.
-    std::stable_sort(order.begin(), order.end(), [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
-    return order;
+    std::stable_sort(drawing_.begin(), drawing_.end(),
+                     [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
 }
 
 void World::draw() {
@@ -255,12 +222,14 @@ void World::draw() {
     c.begin_frame();
     c.set_scene_size(view_.w, view_.h);
     c.set_view_offset(view_.x, view_.y);
-    for (Entity* e : draw_order(false))
+    draw_order(false);
+    for (Entity* e : drawing_)
         if (!e->removed_) e->on_draw(c);
     for (auto& ps : particles_)
         if (ps->auto_draw()) ps->draw(c);
     c.set_view_offset(0, 0);
-    for (Entity* e : draw_order(true))
+    draw_order(true);
+    for (Entity* e : drawing_)
         if (!e->removed_) e->on_draw_screen(c);
     c.set_alpha(1);
     c.set_blend(Blend::Normal);
@@ -273,16 +242,14 @@ void World::end_frame() {
     ++frame_;
 }
 
-void World::prune() {
-    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed_; });
-}
+void World::prune() { index_.prune(); }
 
 void World::change_scene() {
     const SceneDef& def = scenes_.at(pending_scene_);
     pending_scene_.clear();
     // Leaving a scene is not a destruction: only persistent entities stay.
-    for (auto& e : entities_)
-        if (!e->persistent) e->removed_ = true;
+    for (Entity* e : entities())
+        if (!e->persistent) forget(*e);
     prune();
     input_.clear();
     scene_ = &def;

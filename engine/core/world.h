@@ -4,10 +4,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/core/entity_index.h"
+#include "engine/core/entity_view.h"
 #include "engine/core/fit.h"
 #include "engine/core/frame_log.h"
 #include "engine/core/manifest.h"
@@ -118,34 +119,36 @@ public:
     }
     Entity& create(const Placement& p) { return adopt(p.make(), p.x, p.y); }
 
+    // Finding by type finds entities of the type and of its child types, in
+    // creation order; removed entities are never found. T must declare itself
+    // with ZN_ENTITY.
     template <class T>
     T* find() const {
-        return static_cast<T*>(find(T::static_type()));
+        return static_cast<T*>(find(type_of<T>()));
     }
-    Entity* find(const TypeInfo& t) const;
-    Entity* find_by_name(const std::string& type_name) const;  // the type or a parent type
+    Entity* find(const TypeInfo& t) const { return index_.first(t); }
+    Entity* find_by_name(const std::string& type_name) const { return index_.first_named(type_name); }
+    Entity* find_by_id(std::uint64_t id) const { return index_.by_id(id); }
     template <class T>
     bool exists() const {
-        return find(T::static_type()) != nullptr;
+        return find(type_of<T>()) != nullptr;
     }
     template <class T>
-    std::vector<T*> all() const {
-        std::vector<T*> out;
-        for (Entity* e : all(T::static_type())) out.push_back(static_cast<T*>(e));
-        return out;
+    EntityView<T> all() const {
+        return index_.of<T>(type_of<T>());
     }
-    std::vector<Entity*> all(const TypeInfo& t) const;
+    EntityView<Entity> all(const TypeInfo& t) const { return index_.of<Entity>(t); }
     template <class T>
     int count() const {
-        return static_cast<int>(all(T::static_type()).size());
+        return static_cast<int>(index_.count(type_of<T>()));
     }
     template <class T>
     void remove_all() {
-        for (Entity* e : all(T::static_type())) e->remove();
+        for (Entity* e : all(type_of<T>())) e->remove();
     }
     // Every live entity in creation order.
-    std::vector<Entity*> entities() const;
-    std::size_t entity_count() const;
+    EntityView<Entity> entities() const { return all(Entity::static_type()); }
+    std::size_t entity_count() const { return index_.size(); }
 
     // --- the view and the touch ---
     View& view() { return view_; }
@@ -183,19 +186,23 @@ public:
     bool quit_requested() const { return quit_; }
 
 private:
+    friend class Entity;
     Entity& adopt(std::unique_ptr<Entity> e, double px, double py);
+    void forget(Entity& e);  // marks it removed
     void change_scene();
     void prune();
     void dispatch(const InputEvent& e);
     template <class F>
     void each_live(F&& f);
-    std::vector<Entity*> draw_order(bool screen) const;
+    // Fills drawing_ with what a pass draws, in its order.
+    void draw_order(bool screen);
 
     Services svc_;
     std::map<std::string, SceneDef> scenes_;
     const SceneDef* scene_ = nullptr;
     std::string pending_scene_;
-    std::vector<std::unique_ptr<Entity>> entities_;
+    EntityIndex index_;
+    std::vector<Entity*> drawing_;  // kept from frame to frame, so drawing allocates nothing
     std::vector<InputEvent> input_;
     std::map<std::string, PathInfo> paths_;
     std::vector<std::unique_ptr<ParticleSystem>> particles_;

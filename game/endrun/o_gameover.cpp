@@ -206,10 +206,8 @@ void o_gameover::on_destroy() {
     // The share and social page buttons were put on the panel and go with it
     // (a revive), or they would stay over the run and open links from it.
     engine::World& w = world();
-    for (engine::Entity* e : w.entities()) {
-        for (std::uint64_t id : links_)
-            if (e->id() == id) e->remove();
-    }
+    for (std::uint64_t id : links_)
+        if (engine::Entity* e = w.find_by_id(id)) e->remove();
     links_.clear();
 }
 

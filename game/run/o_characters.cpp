@@ -171,7 +171,7 @@ bool o_characters::step_hit_fall(o_controller& c) {
     };
 
     engine::World& w = world();
-    const std::vector<engine::Entity*> obstacles = c.object ? w.all(*c.object) : std::vector<engine::Entity*>{};
+    const auto obstacles = c.object ? w.all(*c.object) : engine::EntityView<engine::Entity>{};
     const Box mine = box();
     for (const engine::Entity* o : obstacles) {
         if (outline_distance(mine, o->box()) <= kObstacleNear) {

@@ -1,7 +1,9 @@
 // The frame loop: the order of handlers within one step, deferred removal,
-// scene changes, persistence, finding by type, timers, paths and animation.
+// scene changes, persistence, finding by type and by id, walking entities while
+// handlers create and remove them, timers, paths and animation.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,46 @@ public:
     void on_touching(engine::Entity&) override { log("mover:touching x=" + std::to_string(static_cast<int>(x))); }
 };
 
+// Touches the entities of one type and logs whom, by name or id.
+class TypeToucher : public engine::Entity {
+    ZN_ENTITY(TypeToucher, engine::Entity)
+public:
+    std::string name = "t";
+    const engine::TypeInfo* target = &Probe::static_type();
+    bool removes_what_it_touches = false;
+
+    std::span<const engine::TypeInfo* const> touches() const override { return {&target, 1}; }
+    void on_touching(engine::Entity& other) override {
+        log("touch:" + name + ">" + std::to_string(other.id()));
+        if (removes_what_it_touches) other.remove();
+    }
+};
+
+// Types from separate parts of a program may share a name.
+namespace elsewhere {
+class Probe : public engine::Entity {
+    ZN_ENTITY(Probe, engine::Entity)
+};
+}  // namespace elsewhere
+
+// Finding by type takes only types that declare themselves: one that leaves
+// ZN_ENTITY out would answer to its parent's type and find all its siblings.
+class Undeclared : public engine::Entity {};
+class UndeclaredChild : public Probe {};
+static_assert(engine::DeclaredEntity<engine::Entity>);
+static_assert(engine::DeclaredEntity<Probe>);
+static_assert(engine::DeclaredEntity<Child>);
+static_assert(!engine::DeclaredEntity<Undeclared>);
+static_assert(!engine::DeclaredEntity<UndeclaredChild>);
+static_assert(!engine::DeclaredEntity<std::string>);
+
+template <class View>
+std::vector<std::uint64_t> ids(const View& v) {
+    std::vector<std::uint64_t> out;
+    for (const engine::Entity* e : v) out.push_back(e->id());
+    return out;
+}
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,6 +135,19 @@ protected:
         world->step();
         world->draw();
         world->end_frame();
+    }
+    TypeToucher& type_toucher(const std::string& name, double x, double y) {
+        auto& t = world->create<TypeToucher>(x, y);
+        t.name = name;
+        t.sprite = &world->sprite("s_box");
+        t.image_speed = 0;
+        return t;
+    }
+    std::vector<std::string> logged(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& e : events)
+            if (e.rfind(prefix, 0) == 0) out.push_back(e);
+        return out;
     }
     // Index of the first logged event, or -1.
     int at(const std::string& s) const {
@@ -185,6 +240,156 @@ TEST_F(WorldTest, FindingByTypeIncludesChildTypes) {
     EXPECT_EQ(world->find_by_name("Probe")->id(), world->find<Probe>()->id());
     EXPECT_EQ(world->find_by_name("Child"), &c);
     EXPECT_EQ(world->find_by_name("Nothing"), nullptr);
+}
+
+TEST_F(WorldTest, EveryTypeListsItsEntitiesAndItsChildrensInCreationOrder) {
+    const auto p1 = probe("p1", 0, 0).id();
+    const auto m1 = world->create<Mover>(0, 0).id();
+    const auto c1 = world->create<Child>(0, 0).id();
+    const auto p2 = probe("p2", 0, 0).id();
+    const auto c2 = world->create<Child>(0, 0).id();
+    using Ids = std::vector<std::uint64_t>;
+    EXPECT_EQ(ids(world->all<Probe>()), (Ids{p1, c1, p2, c2}));
+    EXPECT_EQ(ids(world->all<Child>()), (Ids{c1, c2}));
+    EXPECT_EQ(ids(world->all<Mover>()), (Ids{m1}));
+    EXPECT_EQ(ids(world->all(Probe::static_type())), (Ids{p1, c1, p2, c2}));
+    EXPECT_EQ(ids(world->entities()), (Ids{p1, m1, c1, p2, c2}));
+    EXPECT_EQ(world->all<Probe>().size(), 4u);
+    const auto taken = world->all<Probe>();
+    const auto p3 = probe("p3", 0, 0).id();
+    EXPECT_EQ(ids(taken), (Ids{p1, c1, p2, c2})) << "a view ends where its type ended when it was taken";
+
+    world->find<Child>()->remove();
+    EXPECT_EQ(ids(taken), (Ids{p1, p2, c2})) << "and skips what was removed since";
+    EXPECT_EQ(world->find<Child>()->id(), c2);
+    EXPECT_EQ(world->count<Child>(), 1);
+    EXPECT_EQ(world->count<Probe>(), 4);
+    frame();  // frees the removed child
+    EXPECT_EQ(ids(world->all<Probe>()), (Ids{p1, p2, c2, p3}));
+    EXPECT_EQ(ids(world->entities()), (Ids{p1, m1, p2, c2, p3}));
+    EXPECT_EQ(world->find_by_name("Child")->id(), c2);
+    EXPECT_EQ(world->entity_count(), 5u);
+}
+
+TEST_F(WorldTest, ATypeWithoutEntitiesHasAnEmptyView) {
+    probe("p", 0, 0);
+    EXPECT_TRUE(world->all<Mover>().empty());
+    EXPECT_EQ(world->all<Mover>().size(), 0u);
+    EXPECT_EQ(world->count<Mover>(), 0);
+    EXPECT_EQ(world->find<Mover>(), nullptr);
+    EXPECT_TRUE(engine::EntityView<Mover>{}.empty());
+    // Every one of a type removed: the list is there, its entities are not.
+    world->create<Mover>(0, 0).remove();
+    EXPECT_TRUE(world->all<Mover>().empty());
+    EXPECT_FALSE(world->exists<Mover>());
+}
+
+// A walk that creates entities of the walked type at every visit, so that the
+// index's storage grows many times under it.
+struct GrowingWalk {
+    const char* name;
+    engine::EntityView<engine::Entity> (*view)(const World&);
+};
+
+class WalkWhileCreating : public WorldTest, public ::testing::WithParamInterface<GrowingWalk> {};
+
+TEST_P(WalkWhileCreating, VisitsOnlyWhatWasThereWhenItBegan) {
+    std::vector<std::uint64_t> before;
+    for (int i = 0; i < 3; ++i) before.push_back(probe("p", 0, 0).id());
+    constexpr int kMadePerVisit = 50;
+    std::vector<std::uint64_t> visited;
+    for (engine::Entity* e : GetParam().view(*world)) {
+        visited.push_back(e->id());
+        for (int i = 0; i < kMadePerVisit; ++i) probe("new", 0, 0);
+    }
+    EXPECT_EQ(visited, before);
+    EXPECT_EQ(world->count<Probe>(), 3 + 3 * kMadePerVisit);
+    EXPECT_EQ(GetParam().view(*world).size(), static_cast<std::size_t>(3 + 3 * kMadePerVisit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, WalkWhileCreating,
+                         ::testing::Values(GrowingWalk{"ByType", [](const World& w) { return w.all(Probe::static_type()); }},
+                                           GrowingWalk{"Every", [](const World& w) { return w.entities(); }}),
+                         [](const ::testing::TestParamInfo<GrowingWalk>& walk) { return std::string(walk.param.name); });
+
+TEST_F(WorldTest, EntitiesRemovedDuringAWalkAreSkippedAndGoneAtOnce) {
+    std::vector<Probe*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(&probe("p" + std::to_string(i), 0, 0));
+    std::vector<std::uint64_t> visited;
+    for (Probe* p : world->all<Probe>()) {
+        visited.push_back(p->id());
+        const auto i = static_cast<std::size_t>(std::find(made.begin(), made.end(), p) - made.begin());
+        if (i + 1 < made.size()) {
+            Probe* next = made[i + 1];
+            next->remove();
+            EXPECT_EQ(world->find_by_id(next->id()), nullptr);
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<std::uint64_t>{made[0]->id(), made[2]->id(), made[4]->id()}));
+    EXPECT_EQ(world->count<Probe>(), 3);
+    EXPECT_EQ(world->entity_count(), 3u);
+
+    // A walker may remove itself, and remove_all reaches every one.
+    for (Probe* p : world->all<Probe>()) p->remove();
+    EXPECT_FALSE(world->exists<Probe>());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p4:destroy"), 1);
+    frame();
+    EXPECT_EQ(world->entity_count(), 0u);
+}
+
+TEST_F(WorldTest, FindingByIdFindsLiveEntitiesOnly) {
+    Probe& a = probe("a", 0, 0);
+    Probe& b = probe("b", 0, 0);
+    Probe& keep = probe("keep", 0, 0);
+    keep.persistent = true;
+    const auto a_id = a.id(), b_id = b.id(), keep_id = keep.id();
+    EXPECT_EQ(world->find_by_id(a_id), &a);
+    b.remove();
+    EXPECT_EQ(world->find_by_id(b_id), nullptr) << "removed: gone at once";
+    EXPECT_EQ(world->find_by_id(0), nullptr);
+    EXPECT_EQ(world->find_by_id(keep_id + 1), nullptr) << "not made yet";
+    frame();
+    EXPECT_EQ(world->find_by_id(a_id), &a);
+    EXPECT_EQ(world->find_by_id(keep_id), &keep);
+
+    world->goto_scene("b");
+    frame();
+    EXPECT_EQ(world->find_by_id(a_id), nullptr) << "left with its scene";
+    EXPECT_EQ(world->find_by_id(keep_id), &keep);
+    Probe& later = probe("later", 0, 0);
+    EXPECT_EQ(world->find_by_id(later.id()), &later);
+    EXPECT_GT(later.id(), keep_id);
+}
+
+TEST_F(WorldTest, FindingByNameMeetsTheEarliestOfTypesThatShareTheName) {
+    auto& other = world->create<elsewhere::Probe>(0, 0);
+    Probe& mine = probe("p", 0, 0);
+    EXPECT_EQ(world->find_by_name("Probe"), &other);
+    other.remove();
+    EXPECT_EQ(world->find_by_name("Probe"), &mine);
+    EXPECT_EQ(world->find_by_name("entity"), &mine);
+    EXPECT_EQ(world->count<Probe>(), 1) << "a type is found by what it is, not by its name";
+}
+
+TEST_F(WorldTest, TouchingReachesLiveEntitiesOfTheTypeAndItsChildren) {
+    const auto p = probe("p", 100, 100).id();
+    const auto c = world->create<Child>(100, 100).id();
+    world->find<Child>()->sprite = &world->sprite("s_box");
+    probe("far", 600, 600);
+    auto& m = world->create<Mover>(100, 100);
+    m.sprite = &world->sprite("s_box");
+    TypeToucher& t1 = type_toucher("t1", 100, 100);
+    t1.removes_what_it_touches = true;
+    type_toucher("t2", 100, 100);  // comes after t1 took everything
+    TypeToucher& t3 = type_toucher("t3", 100, 100);
+    t3.target = &TypeToucher::static_type();  // its own kind, itself left out
+    const auto t1_id = t1.id(), t2_id = world->all<TypeToucher>().to_vector()[1]->id();
+    events.clear();
+    frame();
+    const auto s = [](std::uint64_t id) { return std::to_string(id); };
+    const std::vector<std::string> expected = {"touch:t1>" + s(p), "touch:t1>" + s(c), "touch:t3>" + s(t1_id),
+                                               "touch:t3>" + s(t2_id)};
+    EXPECT_EQ(logged("touch:"), expected);
 }
 
 TEST_F(WorldTest, SceneChangeHappensAtTheEndOfTheStepAndKeepsPersistentEntities) {
@@ -285,6 +490,18 @@ TEST_F(WorldTest, DrawingOrderFollowsDepthThenCreation) {
     EXPECT_LT(at("back:draw"), at("middle:draw"));
     EXPECT_LT(at("middle:draw"), at("front:draw"));
     EXPECT_LT(at("front:draw"), at("back:screen"));
+
+    // The next frame sorts afresh: a new depth, a removal, an equal depth.
+    front.depth = 20;
+    middle.remove();
+    Probe& twin = probe("twin", 0, 0);
+    twin.depth = 20;
+    events.clear();
+    world->draw();
+    const std::vector<std::string> drawn = logged("");
+    const std::vector<std::string> expected = {"front:draw",   "twin:draw",   "back:draw",
+                                               "front:screen", "twin:screen", "back:screen"};
+    EXPECT_EQ(drawn, expected);
 }
 
 }  // namespace

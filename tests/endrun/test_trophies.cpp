@@ -133,7 +133,7 @@ TEST_F(EndFixture, TheTrophyGrowsPopsOnTheTenthFrameAndSettlesWithTwoRipples) {
     for (int k = 1; k <= 29; ++k) {
         frame();
         EXPECT_NEAR(panel()->trophy_scale, std::max(1.2 - k / 75.0, 1.0), 1e-9) << k;
-        const auto ripples = world->all<game::o_trophy_effect>();
+        const auto ripples = world->all<game::o_trophy_effect>().to_vector();
         const std::size_t expected = k < 10 ? 1 : k < 20 ? 2 : k < 29 ? 1 : 0;
         ASSERT_EQ(ripples.size(), expected) << k;
         if (k < 20) {

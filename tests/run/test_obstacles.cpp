@@ -156,7 +156,7 @@ TEST_P(FirstLayout, TwoGroupsHalfASceneApartStartingAtTheRightEdge) {
     for (std::uint64_t s = 1; s <= 30; ++s) {
         seed = s;
         enter(c.scene);
-        const auto all = world->all<game::o_objects>();
+        const auto all = world->all<game::o_objects>().to_vector();
         ASSERT_TRUE(all.size() == 3 || all.size() == 4);
         std::size_t i = 0;
         if (all.size() == 3) {
@@ -191,7 +191,7 @@ TEST_F(RunFixture, AboveTheSeaTheFirstLayoutIsFixed) {
     for (const char* scene : {"r_sea_outside", "r_sea_outside_iphone"}) {
         enter(scene);
         const double width = world->scene_width();
-        const auto all = world->all<game::o_objects>();
+        const auto all = world->all<game::o_objects>().to_vector();
         ASSERT_EQ(all.size(), 4u);
         EXPECT_DOUBLE_EQ(all[0]->x, width / 2 + 120 + W);
         EXPECT_DOUBLE_EQ(all[0]->y, 400);
@@ -334,7 +334,7 @@ TEST_P(MarkerFade, OnlyTheFirstMarkerOfALandSceneShowsEveryOneInTheSea) {
     for (int marker = 1; marker <= 2; ++marker) {
         obstacle(threshold + W, 100, true, true);  // high above the creature's way
         frame();
-        auto* m = world->all<game::o_slide_indicator>().back();
+        auto* m = world->all<game::o_slide_indicator>().to_vector().back();
         for (int f = 1; f <= 20; ++f) {
             frame();
             const bool shows = marker == 1 || every_one_shows;
