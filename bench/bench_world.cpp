@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/audio.h"
+#include "engine/core/frame.h"
 #include "engine/core/world.h"
 #include "tests/support/fakes.h"
 
@@ -40,10 +41,8 @@ void BM_StepOf200Entities(benchmark::State& st) {
     const auto& box = world.sprite("s_box");
     for (int i = 0; i < 199; ++i) world.create<Walker>(i * 7.0, (i * 37) % 768).sprite = &box;
     world.create<Runner>(216, 600).sprite = &box;
-    for (auto _ : st) {
-        world.step();
-        world.end_frame();
-    }
+    const engine::FrameRun logic_only{.draw = false, .audio_ms = 0, .record = {}};
+    for (auto _ : st) engine::run_frame(world, logic_only);
     st.SetItemsProcessed(st.iterations() * 200);
 }
 BENCHMARK(BM_StepOf200Entities);
