@@ -40,8 +40,9 @@ public:
         world_->random().set_replay_seed(seed);
         hooks_ = game::make_game();
         engine::Options o;
-        o.scene = scene;
+        o.game["--scene"] = scene;
         hooks_.setup(*world_, o);
+        hooks_.open_storage(*world_);
         world_->start(hooks_.first_scene);
         while (world_->scene_name() != scene && world_->frame() < 10) step();
     }

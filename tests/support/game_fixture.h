@@ -41,8 +41,9 @@ inline std::string startup_manifest() {
 inline engine::GameHooks start_game(engine::World& world, const std::string& direct_scene = "") {
     engine::GameHooks hooks = game::make_game();
     engine::Options o;
-    o.scene = direct_scene;
+    if (!direct_scene.empty()) o.game["--scene"] = direct_scene;
     hooks.setup(world, o);
+    hooks.open_storage(world);
     world.start(hooks.first_scene);
     return hooks;
 }
