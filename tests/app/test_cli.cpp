@@ -82,6 +82,17 @@ TEST(Assets, ABrokenManifestStopsTheStartNamingTheLine) {
     EXPECT_NE(r.err.find("manifest.txt:1"), std::string::npos) << r.err;
 }
 
+// Text from the manifest reaches the terminal escaped, on one line.
+TEST(Assets, ControlBytesInTheManifestNeverReachTheTerminal) {
+    TempDir dir;
+    dir.write("manifest.txt", "image bck_title t\x1b[31m.png w=4 h=4\n");
+    const Result r = run("--headless --frames 2", dir, "ZANDOO_ASSETS=" + dir.path.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("t\\e[31m.png"), std::string::npos) << r.err;
+}
+
 // The game's options among the engine's, in the words the command line has always had.
 TEST(Help, HelpAndVersionExitCleanly) {
     TempDir dir;
