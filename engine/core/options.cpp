@@ -2,7 +2,6 @@
 
 #include "engine/core/decimal.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <span>

@@ -13,6 +13,8 @@ struct FrameLog;
 
 // The trace: one JSON object a frame (JSON Lines), written after the screen pass.
 // The game adds its own top-level values ("score", "global") through a callback.
+// "writes" lists the store's writes that reached the disk; those that did not go
+// into "unsaved", of the same form, which only records that have one carry.
 // What the program's end does after the last frame (the store's last writes)
 // gets one more record, marked "end":true, whose "frame" is the number of frames run.
 class Trace {
