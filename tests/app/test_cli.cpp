@@ -320,7 +320,7 @@ TEST(Window, APictureHasTheDisplaysSize) {
     EXPECT_EQ(img->w, desktop.w);
     EXPECT_EQ(img->h, desktop.h);
     SDL_FreeSurface(img);
-    EXPECT_LT(mean_difference(window, headless), 8) << "the window's picture shows what headless draws";
+    EXPECT_LT(mean_difference(window, headless), 2) << "the window's picture shows what headless draws";
 }
 
 }  // namespace
