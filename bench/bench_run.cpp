@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/frame.h"
 #include "engine/core/options.h"
 #include "engine/core/world.h"
 #include "game/game.h"
@@ -19,6 +20,9 @@
 #include "tests/support/fakes.h"
 
 namespace {
+
+// The logic of a frame without its drawing or the music's clock.
+const engine::FrameRun kLogicOnly{.draw = false, .audio_ms = 0, .record = {}};
 
 constexpr std::array<const char*, 5> kWorlds{"r_penguin", "r_ostrich", "r_kiwi", "r_sea", "r_sea_outside"};
 
@@ -36,8 +40,9 @@ public:
         world_->random().set_replay_seed(seed);
         hooks_ = game::make_game();
         engine::Options o;
-        o.scene = scene;
+        o.game["--scene"] = scene;
         hooks_.setup(*world_, o);
+        hooks_.open_storage(*world_);
         world_->start(hooks_.first_scene);
         while (world_->scene_name() != scene && world_->frame() < 10) step();
     }
@@ -57,9 +62,7 @@ public:
             t.out_h = fakes_.platform.display.h;
             world_->give_input(t);
         }
-        world_->step();
-        fakes_.log.clear();
-        world_->end_frame();
+        engine::run_frame(*world_, kLogicOnly);
     }
     bool hit() const {
         const auto* who = world_->find<game::o_characters>();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/audio/audio.h"
+#include "engine/core/frame.h"
 #include "engine/core/world.h"
 #include "tests/support/fakes.h"
 
@@ -113,10 +114,8 @@ void BM_StepOf200Entities(benchmark::State& st) {
     Bench b;
     for (int i = 0; i < 199; ++i) b.world.create<Walker>(i * 7.0, (i * 37) % 768).sprite = &b.box();
     b.world.create<Runner>(216, 600).sprite = &b.box();
-    for (auto _ : st) {
-        b.world.step();
-        b.world.end_frame();
-    }
+    const engine::FrameRun logic_only{.draw = false, .audio_ms = 0, .record = {}};
+    for (auto _ : st) engine::run_frame(b.world, logic_only);
     st.SetItemsProcessed(st.iterations() * 200);
 }
 BENCHMARK(BM_StepOf200Entities);

@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
+#include <string_view>
 
 #include "engine/core/json.h"
+#include "engine/core/user_error.h"
 #include "game/assets_used.h"
 #include "game/entity_types.h"
 #include "game/run/autoplay.h"
@@ -14,6 +15,9 @@
 
 namespace game {
 namespace {
+
+constexpr std::string_view kSceneOption = "--scene";
+constexpr std::string_view kAutoplayOption = "--autoplay";
 
 void write_numbers(engine::JsonWriter& w, const char* key, const auto& values) {
     w.key(key);
@@ -72,22 +76,32 @@ engine::GameHooks make_game() {
     h.app.asset_env = "ZANDOO_ASSETS";
     h.assets = assets_used();
     h.has_type = [](const std::string& name) { return is_entity_type(name); };
+    h.options = {
+        {std::string(kSceneOption), "NAME", "go straight to that scene once start-up is done"},
+        {std::string(kAutoplayOption), "", "a built-in player takes the touches"},
+    };
     h.setup = [session](engine::World& w, const engine::Options& o) {
+        w.set_context(&session->state);
+        register_scenes(w);
+        const std::string scene = o.value(kSceneOption);
+        if (!scene.empty()) {
+            if (const std::string why = check_direct_scene(w, scene); !why.empty()) throw engine::UserError(why);
+        }
+        session->state.direct_scene = scene;
+    };
+    h.open_storage = [session](engine::World& w) {
         const std::string dir = w.platform().storage_dir();
         if (!dir.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
             if (!std::filesystem::is_directory(dir, ec))
-                throw std::runtime_error("cannot use the save folder " + dir);
+                throw engine::UserError("cannot use the save folder " + dir);
         }
         session->progress = std::make_unique<Progress>(dir, w.log());
         session->state.progress = session->progress.get();
-        session->state.direct_scene = o.scene;
-        w.set_context(&session->state);
-        register_scenes(w);
     };
+    h.autoplay_at_start = [](const engine::Options& o) { return o.given(kAutoplayOption); };
     h.trace_values = [session](engine::JsonWriter& w) { trace_values(w, session->state); };
-    h.check_scene = [](const engine::World& w, const std::string& name) { return check_direct_scene(w, name); };
     h.on_program_end = [session](engine::World&) {
         // Coins picked up in a run left with the back key reach the file here
         // if no other write came after them.

@@ -2,23 +2,25 @@
 #include <cstdio>
 
 #include "engine/core/options.h"
+#include "engine/core/report.h"
 #include "engine/sdl/app.h"
 #include "game/game.h"
 
 int main(int argc, char** argv) {
-    const engine::ParseResult parsed = engine::parse_options(argc, argv);
+    engine::GameHooks game = game::make_game();
+    engine::set_report_program(game.app.program);
+    const engine::ParseResult parsed = engine::parse_options(argc, argv, game.options);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        engine::report(parsed.error);
         return 2;
     }
     if (parsed.options.help) {
-        std::fputs(engine::usage_text().c_str(), stdout);
+        std::fputs(engine::usage_text(game.app.program, game.options).c_str(), stdout);
         return 0;
     }
     if (parsed.options.version) {
-        std::printf("zandoo %s\n", ZANDOO_VERSION);
+        std::printf("%s %s\n", game.app.program.c_str(), game.app.version.c_str());
         return 0;
     }
-    engine::GameHooks game = game::make_game();
     return engine::run_app(parsed.options, game);
 }

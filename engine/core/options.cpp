@@ -2,44 +2,65 @@
 
 #include "engine/core/decimal.h"
 
-#include <charconv>
-#include <string_view>
+#include <initializer_list>
+#include <optional>
+#include <span>
 
 namespace engine {
 namespace {
 
-constexpr std::string_view kProgram = "zandoo";
 constexpr int kMaxSide = 16384;  // far beyond any real screen, small enough for any surface size
+constexpr std::size_t kHelpColumn = 20;  // where the descriptions of --help start, after the indent
 
-enum class Id { Display, SaveDir, Mute, Headless, Frames, Seed, Input, Trace, Shot, Scene, Autoplay, Help, Version };
+enum class Id { Display, SaveDir, Mute, Headless, Frames, Seed, Input, Trace, Shot, Help, Version };
 
 struct Rule {
     std::string_view name;
     Id id;
-    std::string_view needs;  // what the value looks like; empty for a flag
+    std::string_view shown;  // the value as --help shows it; empty for a flag
+    std::string_view needs;  // what a refused value should have been
+    std::string_view help;
 };
 
-constexpr Rule kRules[] = {
-    {"--display", Id::Display, "WxH (1 to 16384 each)"},
-    {"--save-dir", Id::SaveDir, "DIR"},
-    {"--mute", Id::Mute, ""},
-    {"--headless", Id::Headless, ""},
-    {"--frames", Id::Frames, "a whole number > 0"},
-    {"--seed", Id::Seed, "a whole number from 0 to 18446744073709551615"},
-    {"--input", Id::Input, "FILE"},
-    {"--trace", Id::Trace, "FILE"},
-    {"--shot", Id::Shot, "F:FILE.png"},
-    {"--scene", Id::Scene, "NAME"},
-    {"--autoplay", Id::Autoplay, ""},
-    {"--help", Id::Help, ""},
-    {"--version", Id::Version, ""},
+// The engine's options that run the program; the game's come after them in
+// --help, then --help and --version.
+constexpr Rule kRunRules[] = {
+    {"--display", Id::Display, "WxH", "WxH (1 to 16384 each)",
+     "the display size the game is told (default: the desktop's)"},
+    {"--save-dir", Id::SaveDir, "DIR", "DIR", "the folder of the progress file (default: the per-user data folder)"},
+    {"--mute", Id::Mute, "", "", "no audio device (the sound logic still runs)"},
+    {"--headless", Id::Headless, "", "", "no window and no audio device; frames run as fast as possible"},
+    {"--frames", Id::Frames, "N", "a whole number > 0", "stop after N frames (required with --headless)"},
+    {"--seed", Id::Seed, "S", "a whole number from 0 to 18446744073709551615",
+     "seed the random source from S and a counter instead of the clock"},
+    {"--input", Id::Input, "FILE", "FILE", "play the touches of a replay script"},
+    {"--trace", Id::Trace, "FILE", "FILE", "write what each frame did to FILE, one JSON object a line"},
+    {"--shot", Id::Shot, "F:FILE.png", "F:FILE.png", "save the picture of frame F (counted from 0); may be repeated"},
+};
+constexpr Rule kExitRules[] = {
+    {"--help", Id::Help, "", "", "print this help and exit"},
+    {"--version", Id::Version, "", "", "print the version and exit"},
 };
 
-const Rule* find_rule(std::string_view name) {
-    for (const Rule& rule : kRules) {
-        if (rule.name == name) return &rule;
+// An option found by name: one of the engine's, or one the game handed in.
+struct Found {
+    std::string_view name;
+    std::string_view needs;  // empty for a flag
+    const Rule* engine = nullptr;
+    const OptionRule* game = nullptr;
+    bool flag() const { return needs.empty(); }
+};
+
+std::optional<Found> find_rule(std::string_view name, const std::vector<OptionRule>& game_rules) {
+    for (const auto& table : {std::span<const Rule>(kRunRules), std::span<const Rule>(kExitRules)}) {
+        for (const Rule& rule : table) {
+            if (rule.name == name) return Found{rule.name, rule.needs, &rule, nullptr};
+        }
     }
-    return nullptr;
+    for (const OptionRule& rule : game_rules) {
+        if (rule.name == name) return Found{rule.name, rule.value, nullptr, &rule};
+    }
+    return std::nullopt;
 }
 
 bool parse_size(std::string_view text, Size& out) {
@@ -76,15 +97,8 @@ bool parse_shot(std::string_view text, Shot& out) {
     return true;
 }
 
-std::string message(std::string_view text) {
-    std::string out(kProgram);
-    out += ": ";
-    out += text;
-    return out;
-}
-
-std::string needs_message(const Rule& rule, const std::optional<std::string_view>& value) {
-    std::string out = message(rule.name);
+std::string needs_message(const Found& rule, const std::optional<std::string_view>& value) {
+    std::string out(rule.name);
     out += " needs ";
     out += rule.needs;
     if (value) {
@@ -94,7 +108,7 @@ std::string needs_message(const Rule& rule, const std::optional<std::string_view
     return out;
 }
 
-// Applies one value; returns false if it does not have the option's form.
+// Applies one value of the engine's options; returns false if it does not have the option's form.
 bool apply_value(Options& o, Id id, std::string_view value) {
     switch (id) {
         case Id::Display: {
@@ -123,19 +137,14 @@ bool apply_value(Options& o, Id id, std::string_view value) {
         }
         case Id::SaveDir:
         case Id::Input:
-        case Id::Trace:
-        case Id::Scene: {
+        case Id::Trace: {
             if (value.empty()) return false;
-            std::string& field = id == Id::SaveDir ? o.save_dir
-                                 : id == Id::Input ? o.input_file
-                                 : id == Id::Trace ? o.trace_file
-                                                   : o.scene;
+            std::string& field = id == Id::SaveDir ? o.save_dir : id == Id::Input ? o.input_file : o.trace_file;
             field = std::string(value);
             return true;
         }
         case Id::Mute:
         case Id::Headless:
-        case Id::Autoplay:
         case Id::Help:
         case Id::Version:
             break;
@@ -147,37 +156,66 @@ void apply_flag(Options& o, Id id) {
     switch (id) {
         case Id::Mute: o.mute = true; break;
         case Id::Headless: o.headless = true; break;
-        case Id::Autoplay: o.autoplay = true; break;
         case Id::Help: o.help = true; break;
         case Id::Version: o.version = true; break;
         default: break;
     }
 }
 
+bool apply(Options& o, const Found& rule, std::string_view value) {
+    if (rule.engine) return apply_value(o, rule.engine->id, value);
+    if (value.empty()) return false;
+    o.game[rule.game->name] = std::string(value);
+    return true;
+}
+
+void apply(Options& o, const Found& rule) {
+    if (rule.engine) apply_flag(o, rule.engine->id);
+    else o.game[rule.game->name] = "";
+}
+
 std::string check_together(const Options& o) {
-    if (o.headless && !o.frames) return message("--headless needs --frames N");
+    if (o.headless && !o.frames) return "--headless needs --frames N";
     if (o.frames) {
         // A picture that is never taken would be a silent failure of the run that asked for it.
         for (const Shot& shot : o.shots) {
             if (shot.frame >= *o.frames) {
-                return message("--shot " + std::to_string(shot.frame) + ":" + shot.file +
-                               " is never taken: --frames " + std::to_string(*o.frames) +
-                               " stops after frame " + std::to_string(*o.frames - 1));
+                return "--shot " + std::to_string(shot.frame) + ":" + shot.file +
+                       " is never taken: --frames " + std::to_string(*o.frames) + " stops after frame " +
+                       std::to_string(*o.frames - 1);
             }
         }
     }
     return {};
 }
 
+void usage_line(std::string& out, std::string_view name, std::string_view shown, std::string_view help) {
+    std::string left(name);
+    if (!shown.empty()) {
+        left += ' ';
+        left += shown;
+    }
+    out += "  ";
+    out += left;
+    out.append(left.size() < kHelpColumn ? kHelpColumn - left.size() : 1, ' ');
+    out += help;
+    out += '\n';
+}
+
 }  // namespace
 
-ParseResult parse_options(int argc, const char* const* argv) {
+std::string Options::value(std::string_view name) const {
+    const auto it = game.find(name);
+    return it == game.end() ? std::string() : it->second;
+}
+
+ParseResult parse_options(int argc, const char* const* argv, const std::vector<OptionRule>& game_rules) {
     ParseResult result;
     Options& o = result.options;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i] ? argv[i] : "";
         if (arg.size() < 2 || arg[0] != '-') {
-            result.error = message("unexpected argument ") + std::string(arg);
+            result.error = "unexpected argument " + std::string(arg);
             return result;
         }
         std::string_view name = arg;
@@ -186,33 +224,32 @@ ParseResult parse_options(int argc, const char* const* argv) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        const Rule* rule = find_rule(name);
+        const std::optional<Found> rule = find_rule(name, game_rules);
         if (!rule) {
-            result.error = message("unknown option ") + std::string(name);
+            result.error = "unknown option " + std::string(name);
             return result;
         }
-        if (rule->needs.empty()) {
+        if (rule->flag()) {
             if (inline_value) {
                 std::string shown = inline_value->empty() ? "nothing" : std::string(*inline_value);
-                result.error = message(rule->name) + " takes no value, got " + shown;
+                result.error = std::string(rule->name) + " takes no value, got " + shown;
                 return result;
             }
-            apply_flag(o, rule->id);
+            apply(o, *rule);
             continue;
         }
         std::string_view value;
         if (inline_value) {
             value = *inline_value;
         } else {
-            bool missing = i + 1 >= argc || argv[i + 1] == nullptr ||
-                           std::string_view(argv[i + 1]).starts_with("--");
+            bool missing = i + 1 >= argc || argv[i + 1] == nullptr || std::string_view(argv[i + 1]).starts_with("--");
             if (missing) {
                 result.error = needs_message(*rule, std::nullopt);
                 return result;
             }
             value = argv[++i];
         }
-        if (!apply_value(o, rule->id, value)) {
+        if (!apply(o, *rule, value)) {
             result.error = needs_message(*rule, value);
             return result;
         }
@@ -221,25 +258,14 @@ ParseResult parse_options(int argc, const char* const* argv) {
     return result;
 }
 
-std::string usage_text() {
+std::string usage_text(std::string_view program, const std::vector<OptionRule>& game_rules) {
     std::string out = "usage: ";
-    out += kProgram;
+    out += program;
     out += " [options]\n";
-    out +=
-        "  --display WxH       the display size the game is told (default: the desktop's)\n"
-        "  --save-dir DIR      the folder of the progress file (default: the per-user data folder)\n"
-        "  --mute              no audio device (the sound logic still runs)\n"
-        "  --headless          no window and no audio device; frames run as fast as possible\n"
-        "  --frames N          stop after N frames (required with --headless)\n"
-        "  --seed S            seed the random source from S and a counter instead of the clock\n"
-        "  --input FILE        play the touches of a replay script\n"
-        "  --trace FILE        write what each frame did to FILE, one JSON object a line\n"
-        "  --shot F:FILE.png   save the picture of frame F (counted from 0); may be repeated\n"
-        "  --scene NAME        go straight to that scene once start-up is done\n"
-        "  --autoplay          a built-in player takes the touches\n"
-        "  --help              print this help and exit\n"
-        "  --version           print the version and exit\n"
-        "A value may also follow '=' (--frames=600). Given twice, an option keeps its last value.\n";
+    for (const Rule& rule : kRunRules) usage_line(out, rule.name, rule.shown, rule.help);
+    for (const OptionRule& rule : game_rules) usage_line(out, rule.name, rule.value, rule.help);
+    for (const Rule& rule : kExitRules) usage_line(out, rule.name, rule.shown, rule.help);
+    out += "A value may also follow '=' (--frames=600). Given twice, an option keeps its last value.\n";
     return out;
 }
 

@@ -18,6 +18,8 @@ using Kind = ReplayEvent::Kind;
 // A script is a few kilobytes; the cap keeps "--input /dev/zero" from eating memory.
 constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 constexpr std::size_t kMaxShownChars = 40;
+// Editors on some systems begin a UTF-8 text with it; the INI reader skips it too.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -142,6 +144,7 @@ ReplayEvent parse_line(std::span<const std::string_view> words, const LineError&
 std::vector<ReplayEvent> parse_replay(const std::string& text, const std::string& file_name) {
     std::vector<ReplayEvent> events;
     std::string_view rest = text;
+    if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
     int line_no = 0;
     while (!rest.empty()) {
         std::size_t nl = rest.find('\n');
@@ -173,6 +176,16 @@ std::vector<ReplayEvent> load_replay(const std::string& path) {
     }
     if (in.bad()) throw ReplayError("cannot read " + path);
     return parse_replay(text, path);
+}
+
+void check_types(const std::vector<ReplayEvent>& events, const std::string& file_name,
+                 const std::function<bool(const std::string&)>& known) {
+    if (!known) return;
+    for (const ReplayEvent& ev : events) {
+        if (ev.on_type && !known(ev.type)) {
+            LineError(file_name, ev.line).fail("no scene of the game has entities of type " + shown(ev.type));
+        }
+    }
 }
 
 std::vector<ReplayEvent> expand_taps(const std::vector<ReplayEvent>& events) {

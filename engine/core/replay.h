@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -35,7 +36,8 @@ struct ReplayEvent {
     friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
 };
 
-// Grammar, one event a line ('#' starts a comment anywhere, blank lines are ignored):
+// Grammar, one event a line ('#' starts a comment anywhere, blank lines are
+// ignored, a UTF-8 byte-order mark at the start is skipped):
 //   F press X Y | F move X Y | F release X Y    X, Y: display pixels, "-12", "512", "512.5"
 //   F press TYPE | F move TYPE | F release TYPE  TYPE: "o_" then letters, digits, '_'
 //   F tap TYPE | F back | F autoplay on | F autoplay off
@@ -45,6 +47,12 @@ std::vector<ReplayEvent> parse_replay(const std::string& text, const std::string
 
 // Reads and parses the file at path; an unreadable file throws "cannot read PATH".
 std::vector<ReplayEvent> load_replay(const std::string& path);
+
+// Throws ReplayError "FILE:LINE: ..." for the first event on a type that `known`
+// says no scene of the game has: such a touch could never meet anything. An
+// empty `known` knows every type.
+void check_types(const std::vector<ReplayEvent>& events, const std::string& file_name,
+                 const std::function<bool(const std::string&)>& known);
 
 // Each Tap at frame F becomes a Press on its type at F and a Release at_touch at
 // F+1. In frame F+1 the releases of taps come first, so "200 tap o_a" followed by

@@ -5,7 +5,7 @@
 namespace engine {
 
 // The program's messages to its user: one line on standard error, the program's
-// name first ("zandoo: cannot read the trace file x"). Control bytes in the text
+// name first ("game: cannot read the trace file x"). Control bytes in the text
 // (a newline, an escape sequence from a file name or an option value) are shown
 // escaped, so that a message is always exactly one line and never drives the
 // terminal.

@@ -3,17 +3,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include "engine/audio/audio.h"
 #include "engine/core/asset_names.h"
 #include "engine/core/fixed_step.h"
+#include "engine/core/frame.h"
 #include "engine/core/replay.h"
+#include "engine/core/report.h"
+#include "engine/core/user_error.h"
 #include "engine/gfx/asset_check.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_canvas.h"
@@ -22,12 +25,8 @@
 namespace engine {
 namespace {
 
-// A problem the user can act on: one line on standard error, exit code 2.
-struct UserError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 constexpr Size kHeadlessDisplay{1024, 768};
+constexpr Size kFirstWindow{1024, 768};  // until the game sizes it for its first scene
 
 struct SdlLibraries {
     explicit SdlLibraries(bool window) {
@@ -41,58 +40,76 @@ struct SdlLibraries {
         IMG_Quit();
         SDL_Quit();
     }
+    SdlLibraries(const SdlLibraries&) = delete;
+    SdlLibraries& operator=(const SdlLibraries&) = delete;
 };
 
-// Everything one run of the program holds, in the order it is built.
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+
+// A picture that cannot be written would otherwise stop the program only when
+// its frame comes, after the run it was meant to show.
+void check_shot_folders(const std::vector<Shot>& shots) {
+    namespace fs = std::filesystem;
+    for (const Shot& shot : shots) {
+        const fs::path parent = fs::path(shot.file).parent_path();
+        const std::string folder = parent.empty() ? std::string(".") : parent.string();
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec))
+            throw UserError("cannot write the picture " + shot.file + ": there is no folder " + folder);
+        if (::access(folder.c_str(), W_OK) != 0)
+            throw UserError("cannot write the picture " + shot.file + ": the folder " + folder + " is not writable");
+    }
+}
+
+// Everything one run of the program holds. The members are declared in the
+// order they are made, so they are destroyed in reverse: the world before the
+// canvas, the canvas before the window, and SDL itself last of all.
 class Session {
 public:
     Session(const Options& o, GameHooks& g) : opt_(o), game_(g) {}
 
     int run() {
+        check_shot_folders(opt_.shots);
         const bool window = !opt_.headless;
-        SdlLibraries libs(window);
+        libs_.emplace(window);
         manifest_ = Manifest::load(default_asset_dir());
         check_asset_files(manifest_);
         check_asset_names(manifest_, game_.assets);
-        if (!opt_.input_file.empty()) {
-            try {
-                replay_ = ReplayCursor(expand_taps(load_replay(opt_.input_file)));
-            } catch (const ReplayError& e) {
-                throw UserError(e.what());
-            }
-        }
+        load_script();
         window ? open_window() : open_headless();
 
-        World world(Services{&manifest_, canvas_.get(), audio_.get(), platform_.get(), &log_});
+        world_ = std::make_unique<World>(Services{&manifest_, canvas_.get(), audio_.get(), platform_.get(), &log_});
+        World& world = *world_;
         world.random().set_replay_seed(opt_.seed);
         world.random().seed_from_clock();
         world.view().port_w = display_.w;
         world.view().port_h = display_.h;
         if (game_.setup) game_.setup(world, opt_);
-        if (!opt_.scene.empty() && game_.check_scene) {
-            const std::string why = game_.check_scene(world, opt_.scene);
-            if (!why.empty()) throw UserError(why);
-        }
-        if (!opt_.trace_file.empty()) {
-            try {
-                trace_.emplace(opt_.trace_file, game_.trace_values);
-            } catch (const std::runtime_error& e) {
-                throw UserError(e.what());
-            }
-        }
-        autoplay_ = opt_.autoplay;
+        if (!opt_.trace_file.empty()) trace_.emplace(opt_.trace_file, game_.trace_values);
+        open_storage(world);
+
+        autoplay_ = game_.autoplay_at_start && game_.autoplay_at_start(opt_);
         world.start(game_.first_scene);
-        window ? window_loop(world) : headless_loop(world);
-        if (game_.on_program_end) game_.on_program_end(world);
+        const std::int64_t frames_run = window ? window_loop(world) : headless_loop(world);
+        end_program(world, frames_run);
         return 0;
     }
 
 private:
+    void load_script() {
+        if (opt_.input_file.empty()) return;
+        const std::vector<ReplayEvent> events = load_replay(opt_.input_file);
+        check_types(events, opt_.input_file, game_.has_type);
+        replay_ = ReplayCursor(events);
+    }
+
     void open_headless() {
         display_ = opt_.display.value_or(kHeadlessDisplay);
         canvas_ = SdlCanvas::headless(manifest_, display_);
         audio_ = std::make_unique<Audio>(manifest_, make_silent_audio_device(), log_);
-        platform_ = std::make_unique<SdlPlatform>(nullptr, display_, save_dir(), log_);
+        platform_ = std::make_unique<SdlPlatform>(nullptr, display_, log_);
     }
 
     void open_window() {
@@ -102,19 +119,41 @@ private:
         SDL_DisplayMode mode{};
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop_ = {mode.w, mode.h};
         display_ = opt_.display.value_or(desktop_.w > 0 ? desktop_ : kHeadlessDisplay);
-        window_ = SDL_CreateWindow("Zandoo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_.reset(SDL_CreateWindow(game_.app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       kFirstWindow.w, kFirstWindow.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) throw UserError(std::string("cannot open a window: ") + SDL_GetError());
-        canvas_ = SdlCanvas::for_window(window_, manifest_);
+        canvas_ = SdlCanvas::for_window(window_.get(), manifest_);
+        canvas_->set_picture_size(display_);
         std::unique_ptr<AudioDevice> device;
         if (!opt_.mute) device = SdlAudioDevice::open(manifest_);
         if (!device) device = make_silent_audio_device();
         audio_ = std::make_unique<Audio>(manifest_, std::move(device), log_);
-        platform_ = std::make_unique<SdlPlatform>(window_, display_, save_dir(), log_);
+        platform_ = std::make_unique<SdlPlatform>(window_.get(), display_, log_);
     }
 
-    std::string save_dir() const {
-        return opt_.save_dir.empty() ? SdlPlatform::default_storage_dir() : opt_.save_dir;
+    // Last of the start: SDL_GetPrefPath and the game's storage create folders,
+    // which a refused start must not leave behind. Should it fail, the trace
+    // file made just before goes too.
+    void open_storage(World& world) {
+        try {
+            platform_->set_storage_dir(opt_.save_dir.empty() ? SdlPlatform::default_storage_dir(game_.app)
+                                                             : opt_.save_dir);
+            if (game_.open_storage) game_.open_storage(world);
+        } catch (...) {
+            if (trace_) trace_->discard();
+            throw;
+        }
+    }
+
+    // The program's end may still write (the store's last values): the trace
+    // gets a record of it, then is closed with every line on the disk.
+    void end_program(World& world, std::int64_t frames_run) {
+        if (game_.on_program_end) game_.on_program_end(world);
+        if (trace_) {
+            if (Trace::end_worth_recording(log_)) trace_->write_end(frames_run, world, log_);
+            trace_->close();
+        }
+        log_.clear();
     }
 
     // Replay and built-in player touches for this frame, in display pixels.
@@ -167,18 +206,15 @@ private:
         }
     }
 
-    // The end of one frame after its drawing: pictures, trace, then the step's
-    // removals and scene change.
-    void finish_frame(World& world, std::int64_t frame, bool drawn) {
-        if (drawn) {
-            for (const auto& shot : opt_.shots) {
-                if (shot.frame == frame && !canvas_->save_png(shot.file))
-                    throw UserError("cannot write the picture " + shot.file);
-            }
-        }
-        if (trace_) trace_->write_frame(frame, world, log_);
-        log_.clear();
-        world.end_frame();
+    // What the program keeps of the frame `frame_`: its pictures, then its trace line.
+    FrameRun frame_run(bool draw, double audio_ms) {
+        return FrameRun{draw, audio_ms, [this](World& world, const FrameLog& log) {
+                            for (const auto& shot : opt_.shots) {
+                                if (shot.frame == frame_ && !canvas_->save_png(shot.file))
+                                    throw UserError("cannot write the picture " + shot.file);
+                            }
+                            if (trace_) trace_->write_frame(frame_, world, log);
+                        }};
     }
 
     bool shot_wanted(std::int64_t frame) const {
@@ -187,26 +223,29 @@ private:
         return false;
     }
 
-    void headless_loop(World& world) {
+    // Returns the number of frames run.
+    std::int64_t headless_loop(World& world) {
         const std::int64_t frames = opt_.frames.value_or(0);
-        for (std::int64_t f = 0; f < frames && !world.quit_requested(); ++f) {
-            scripted_input(world, f);
-            world.step();
-            world.draw();
-            finish_frame(world, f, true);
-            audio_->advance(FixedStep::kStepMs);
+        const FrameRun run = frame_run(true, FixedStep::kStepMs);
+        for (frame_ = 0; frame_ < frames && !world.quit_requested(); ++frame_) {
+            scripted_input(world, frame_);
+            run_frame(world, run);
         }
+        return frame_;
     }
 
-    void window_loop(World& world) {
+    // Returns the number of frames run.
+    std::int64_t window_loop(World& world) {
         FixedStep stepper;
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         std::deque<std::pair<double, InputEvent>> pending;  // timestamp in ms, event
-        std::int64_t f = 0;
         const std::int64_t limit = opt_.frames.value_or(-1);
+        // The music's clock is the window's real time, moved once a batch below.
+        const FrameRun drawn = frame_run(true, 0), undrawn = frame_run(false, 0);
+        frame_ = 0;
         bool running = true;
-        while (running && !world.quit_requested() && (limit < 0 || f < limit)) {
+        while (running && !world.quit_requested() && (limit < 0 || frame_ < limit)) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (!handle_event(world, e, pending)) running = false;
@@ -224,22 +263,21 @@ private:
             // Each touch goes to the step in whose time it happened: step k of
             // this batch ends (steps-1-k) steps and the leftover before now.
             const double now_ms = static_cast<double>(SDL_GetTicks64());
-            for (int k = 0; k < steps && !world.quit_requested() && (limit < 0 || f < limit); ++k) {
+            for (int k = 0; k < steps && !world.quit_requested() && (limit < 0 || frame_ < limit); ++k) {
                 const double step_end = now_ms - (steps - 1 - k) * FixedStep::kStepMs - stepper.pending_ms();
                 while (!pending.empty() && (pending.front().first <= step_end || k == steps - 1)) {
                     world.give_input(pending.front().second);
                     pending.pop_front();
                 }
-                scripted_input(world, f);
-                world.step();
+                scripted_input(world, frame_);
                 // One drawing a batch, and one for every frame a picture is asked of.
-                const bool drawn = k == steps - 1 || shot_wanted(f);
-                if (shot_wanted(f)) canvas_->capture_next_frame();
-                if (drawn) world.draw();
-                finish_frame(world, f, drawn);
-                ++f;
+                const bool shot = shot_wanted(frame_);
+                if (shot) canvas_->capture_next_frame();
+                run_frame(world, k == steps - 1 || shot ? drawn : undrawn);
+                ++frame_;
             }
         }
+        return frame_;
     }
 
     // Returns false when the program must end.
@@ -250,13 +288,13 @@ private:
             in.x = x;
             in.y = y;
             int w = 1, h = 1;
-            SDL_GetWindowSize(window_, &w, &h);
+            SDL_GetWindowSize(window_.get(), &w, &h);
             in.out_w = w;
             in.out_h = h;
             pending.emplace_back(static_cast<double>(e.common.timestamp), in);
         };
         int w = 1, h = 1;
-        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSize(window_.get(), &w, &h);
         switch (e.type) {
             case SDL_QUIT:
                 return false;
@@ -310,24 +348,21 @@ private:
 
     const Options& opt_;
     GameHooks& game_;
+    std::optional<SdlLibraries> libs_;
     Manifest manifest_;
+    ReplayCursor replay_;
     FrameLog log_;
     Size display_{}, desktop_{};
-    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SdlCanvas> canvas_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<SdlPlatform> platform_;
+    std::unique_ptr<World> world_;
     std::optional<Trace> trace_;
-    ReplayCursor replay_;
+    std::int64_t frame_ = 0;  // the frame being run
     bool autoplay_ = false;
     double last_display_x_ = 0, last_display_y_ = 0;
     SDL_FingerID finger_ = -1;
-
-public:
-    ~Session() {
-        canvas_.reset();
-        if (window_) SDL_DestroyWindow(window_);
-    }
 };
 
 }  // namespace
@@ -341,15 +376,14 @@ std::string default_asset_dir() {
 }
 
 int run_app(const Options& options, GameHooks& game) {
+    set_report_program(game.app.program);
     try {
-        Session s(options, game);
-        return s.run();
-    } catch (const UserError& e) {
-        std::fprintf(stderr, "zandoo: %s\n", e.what());
-    } catch (const AssetError& e) {
-        std::fprintf(stderr, "zandoo: %s\n", e.what());
-    } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "zandoo: %s\n", e.what());
+        Session session(options, game);
+        return session.run();
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report("stopped by an error of unknown kind");
     }
     return 2;
 }

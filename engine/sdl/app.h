@@ -11,32 +11,46 @@
 
 namespace engine {
 
-// What a game gives the program: its scenes, its first scene, its values for the
-// trace, what must happen when the program ends, and its built-in player.
+// What a game gives the program: who it is, its options, its scenes, its first
+// scene, its values for the trace, what must happen when the program ends, and
+// its built-in player.
 struct GameHooks {
-    // Registers the scenes and prepares the game's state; runs once, before the first scene.
+    // The game's own command-line options, listed by --help after the engine's;
+    // their values reach `setup` in Options::game.
+    std::vector<OptionRule> options;
+    // Registers the scenes and prepares the game's state from the options. It
+    // opens no file and creates nothing on disk: the program may still refuse
+    // to run after it. Throws UserError for an option value the game refuses
+    // (a scene it does not have).
     std::function<void(World&, const Options&)> setup;
+    // Opens the game's storage in the platform's storage folder (creating it);
+    // runs once every check has passed, before the first scene.
+    std::function<void(World&)> open_storage;
     std::string first_scene;
     Trace::GameValues trace_values;
     // The program is ending or going to the background: save what must not be lost.
     std::function<void(World&)> on_program_end;
     // The built-in player: touches for this frame, in display pixels.
     std::function<void(World&, std::vector<InputEvent>&)> autoplay;
-    // Why a --scene name cannot be used ("" when it can).
-    std::function<std::string(const World&, const std::string&)> check_scene;
+    // Whether the built-in player plays from the first frame (a replay script
+    // can turn it on and off later).
+    std::function<bool(const Options&)> autoplay_at_start;
 
     // Who the program is: its name, caption, version and folders.
     AppInfo app;
     // Every asset name the game uses, checked against the manifest at start.
     AssetNames assets;
     // Whether some scene of the game has entities of this type (replay scripts
-    // may name only those).
+    // may name only those). Left empty, every type is taken as known.
     std::function<bool(const std::string&)> has_type;
 };
 
 // Runs the program as the options say: a window, or headless for --frames frames.
-// Returns the process exit code: 0, or 2 for a problem the user can act on
-// (a bad option value, an unreadable file, a missing asset), with one line on stderr.
+// Every check comes before the first frame, and a refused start leaves nothing
+// behind (no trace file, no save folder). Returns the process exit code: 0, or 2
+// when the program stopped, with one line on stderr through report(): a problem
+// the user can act on (a bad option value, an unreadable file, a missing asset,
+// a full disk) or any other failure.
 int run_app(const Options& options, GameHooks& game);
 
 // The asset folder beside the executable, or $ZANDOO_ASSETS when set.

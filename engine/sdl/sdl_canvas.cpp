@@ -176,6 +176,7 @@ void SdlCanvas::end_frame() {
             capture_requested_ = false;
             if (captured_) SDL_FreeSurface(captured_);
             captured_ = SDL_CreateRGBSurfaceWithFormat(0, output_.w, output_.h, 32, kFormat);
+            captured_scene_ = scene_clip_;
             if (captured_ &&
                 SDL_RenderReadPixels(renderer_, nullptr, kFormat, captured_->pixels, captured_->pitch) != 0) {
                 SDL_FreeSurface(captured_);
@@ -206,11 +207,41 @@ const SDL_Surface* SdlCanvas::picture_surface() const {
     return has_picture_ ? output_surface_ : nullptr;
 }
 
+bool SdlCanvas::picture_needs_resize(const SDL_Surface* picture) const {
+    const Size want = picture_size_;
+    return want.w > 0 && want.h > 0 && (picture->w != want.w || picture->h != want.h);
+}
+
+SDL_Surface* SdlCanvas::picture_at_size(const SDL_Surface* picture) const {
+    const Size want = picture_size_;
+    const SDL_Rect scene = window_ ? captured_scene_ : scene_clip_;
+    if (scene.w <= 0 || scene.h <= 0) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, want.w, want.h, 32, kFormat);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 255));
+    const Fit fit = Fit::of(scene.w, scene.h, want.w, want.h);
+    const int x0 = round_to_int(fit.off_x), y0 = round_to_int(fit.off_y);
+    SDL_Rect dst{x0, y0, round_to_int(fit.off_x + scene.w * fit.scale) - x0,
+                 round_to_int(fit.off_y + scene.h * fit.scale) - y0};
+    SDL_Rect src = scene;
+    if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(picture), &src, out, &dst) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
 bool SdlCanvas::save_png(const std::string& file) {
     const SDL_Surface* src = picture_surface();
     if (!src) return false;
+    SDL_Surface* sized = nullptr;
+    if (picture_needs_resize(src)) {
+        sized = picture_at_size(src);
+        if (!sized) return false;
+    }
     // What a screen shows: the colours, without the output's alpha.
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(src), SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(sized ? sized : src), SDL_PIXELFORMAT_RGB24, 0);
+    if (sized) SDL_FreeSurface(sized);
     if (!rgb) return false;
     const bool ok = IMG_SavePNG(rgb, file.c_str()) == 0;
     SDL_FreeSurface(rgb);

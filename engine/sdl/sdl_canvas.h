@@ -128,6 +128,10 @@ public:
     // A window keeps no copy of its frames; this asks the next end_frame to read its
     // picture back before presenting it, for save_png and picture().
     void capture_next_frame() { capture_requested_ = true; }
+    // The size save_png writes pictures at: the display's, which a window's
+    // output seldom has. The scene is fitted into it as the output shows it,
+    // with bars where the shapes differ. Until set, pictures have the output's size.
+    void set_picture_size(Size size) { picture_size_ = size; }
     // The last finished frame (headless: valid from end_frame until the next
     // begin_frame; window: the frame captured on request). Empty if there is none.
     PixelImage picture() const;
@@ -209,6 +213,9 @@ private:
                                   double w, double h, double x, double y, double xscale,
                                   double yscale, Rgb tint, std::uint8_t alpha);
     const SDL_Surface* picture_surface() const;
+    bool picture_needs_resize(const SDL_Surface* picture) const;
+    // A new surface of the picture size with the picture's scene fitted in (null on failure).
+    SDL_Surface* picture_at_size(const SDL_Surface* picture) const;
     static PixelImage to_image(const SDL_Surface* s);
     std::uint8_t alpha8(double a) const;
 
@@ -247,6 +254,8 @@ private:
     bool has_picture_ = false;
     bool capture_requested_ = false;
     SDL_Surface* captured_ = nullptr;  // window: last captured frame, owned
+    SDL_Rect captured_scene_{};        // where the scene lies in it
+    Size picture_size_{};
 
     double alpha_ = 1;
     Rgb color_ = kWhite;

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-SdlPlatform::SdlPlatform(SDL_Window* window, Size display, std::string save_dir, FrameLog& log)
-    : window_(window), display_(display), save_dir_(std::move(save_dir)), log_(log), headless_window_(display) {}
+SdlPlatform::SdlPlatform(SDL_Window* window, Size display, FrameLog& log)
+    : window_(window), display_(display), log_(log), headless_window_(display) {}
 
 void SdlPlatform::set_caption(const std::string& caption) {
     caption_ = caption;
@@ -49,8 +49,8 @@ bool SdlPlatform::open_url(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
-std::string SdlPlatform::default_storage_dir() {
-    char* p = SDL_GetPrefPath("Zandoo", "Zandoo");
+std::string SdlPlatform::default_storage_dir(const AppInfo& app) {
+    char* p = SDL_GetPrefPath(app.org.c_str(), app.folder.c_str());
     if (!p) return "";
     std::string dir(p);
     SDL_free(p);

@@ -8,15 +8,22 @@
 
 namespace {
 
+using engine::OptionRule;
 using engine::Options;
 using engine::ParseResult;
 using engine::Shot;
 using engine::Size;
 
+// A game's own options, as a game hands them to the engine.
+const std::vector<OptionRule> kGameRules = {
+    {"--scene", "NAME", "go straight to that scene"},
+    {"--autoplay", "", "a built-in player takes the touches"},
+};
+
 ParseResult parse(std::initializer_list<const char*> args) {
     std::vector<const char*> argv{"zandoo"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return engine::parse_options(static_cast<int>(argv.size()), argv.data());
+    return engine::parse_options(static_cast<int>(argv.size()), argv.data(), kGameRules);
 }
 
 TEST(Options, NoArgumentsLeaveEveryDefault) {
@@ -26,9 +33,12 @@ TEST(Options, NoArgumentsLeaveEveryDefault) {
     EXPECT_FALSE(o.display);
     EXPECT_FALSE(o.frames);
     EXPECT_FALSE(o.seed);
-    EXPECT_FALSE(o.mute || o.headless || o.autoplay || o.help || o.version);
-    EXPECT_TRUE(o.save_dir.empty() && o.input_file.empty() && o.trace_file.empty() && o.scene.empty());
+    EXPECT_FALSE(o.mute || o.headless || o.help || o.version);
+    EXPECT_TRUE(o.save_dir.empty() && o.input_file.empty() && o.trace_file.empty());
     EXPECT_TRUE(o.shots.empty());
+    EXPECT_TRUE(o.game.empty());
+    EXPECT_FALSE(o.given("--autoplay"));
+    EXPECT_EQ(o.value("--scene"), "");
 }
 
 TEST(Options, EveryOptionReachesItsField) {
@@ -46,8 +56,9 @@ TEST(Options, EveryOptionReachesItsField) {
     EXPECT_EQ(o.input_file, "in.txt");
     EXPECT_EQ(o.trace_file, "t.jsonl");
     EXPECT_EQ(o.shots, (std::vector<Shot>{{0, "a.png"}, {599, "dir/b.PNG"}}));
-    EXPECT_EQ(o.scene, "r_penguin");
-    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.value("--scene"), "r_penguin");
+    EXPECT_TRUE(o.given("--autoplay"));
+    EXPECT_EQ(o.game.size(), 2u);
 }
 
 TEST(Options, EqualsFormMatchesSeparateForm) {
@@ -59,7 +70,7 @@ TEST(Options, EqualsFormMatchesSeparateForm) {
     EXPECT_EQ(r.options.seed, 0u);
     // Only the first colon splits: the rest is the file's own.
     EXPECT_EQ(r.options.shots, (std::vector<Shot>{{3, "x:y.png"}}));
-    EXPECT_EQ(r.options.scene, "tutorial");
+    EXPECT_EQ(r.options.value("--scene"), "tutorial");
     EXPECT_EQ(r.options.input_file, "--odd-name");
 }
 
@@ -143,30 +154,36 @@ TEST(Options, RefusalsNameTheProblem) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{"--foo"}, "zandoo: unknown option --foo"},
-        {{"--foo=1"}, "zandoo: unknown option --foo"},
-        {{"-x"}, "zandoo: unknown option -x"},
-        {{"--"}, "zandoo: unknown option --"},
-        {{"stray"}, "zandoo: unexpected argument stray"},
-        {{"--display", "12"}, "zandoo: --display needs WxH (1 to 16384 each), got 12"},
-        {{"--frames", "-3"}, "zandoo: --frames needs a whole number > 0, got -3"},
-        {{"--frames="}, "zandoo: --frames needs a whole number > 0, got nothing"},
-        {{"--frames"}, "zandoo: --frames needs a whole number > 0"},
-        {{"--input", "--mute"}, "zandoo: --input needs FILE"},
-        {{"--save-dir="}, "zandoo: --save-dir needs DIR, got nothing"},
-        {{"--scene", ""}, "zandoo: --scene needs NAME, got nothing"},
-        {{"--shot", "4:a.gif"}, "zandoo: --shot needs F:FILE.png, got 4:a.gif"},
-        {{"--mute=1"}, "zandoo: --mute takes no value, got 1"},
-        {{"--headless"}, "zandoo: --headless needs --frames N"},
+        {{"--foo"}, "unknown option --foo"},
+        {{"--foo=1"}, "unknown option --foo"},
+        {{"-x"}, "unknown option -x"},
+        {{"--"}, "unknown option --"},
+        {{"stray"}, "unexpected argument stray"},
+        {{"--display", "12"}, "--display needs WxH (1 to 16384 each), got 12"},
+        {{"--frames", "-3"}, "--frames needs a whole number > 0, got -3"},
+        {{"--frames="}, "--frames needs a whole number > 0, got nothing"},
+        {{"--frames"}, "--frames needs a whole number > 0"},
+        {{"--input", "--mute"}, "--input needs FILE"},
+        {{"--save-dir="}, "--save-dir needs DIR, got nothing"},
+        {{"--scene", ""}, "--scene needs NAME, got nothing"},
+        {{"--shot", "4:a.gif"}, "--shot needs F:FILE.png, got 4:a.gif"},
+        {{"--mute=1"}, "--mute takes no value, got 1"},
+        {{"--headless"}, "--headless needs --frames N"},
         {{"--frames", "300", "--shot", "300:late.png"},
-         "zandoo: --shot 300:late.png is never taken: --frames 300 stops after frame 299"},
+         "--shot 300:late.png is never taken: --frames 300 stops after frame 299"},
         // The first problem in order is the one reported.
-        {{"--bad", "--frames", "x"}, "zandoo: unknown option --bad"},
+        {{"--bad", "--frames", "x"}, "unknown option --bad"},
+        // The game's options are refused in the same words as the engine's.
+        {{"--scene"}, "--scene needs NAME"},
+        {{"--scene="}, "--scene needs NAME, got nothing"},
+        {{"--scene", "--mute"}, "--scene needs NAME"},
+        {{"--autoplay=yes"}, "--autoplay takes no value, got yes"},
+        {{"--autoplay="}, "--autoplay takes no value, got nothing"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"zandoo"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        ParseResult r = engine::parse_options(static_cast<int>(argv.size()), argv.data());
+        ParseResult r = engine::parse_options(static_cast<int>(argv.size()), argv.data(), kGameRules);
         EXPECT_EQ(r.error, c.error) << (c.args.empty() ? "" : c.args[0]);
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
@@ -191,14 +208,28 @@ TEST(Options, HelpAndVersionSkipTheChecksBetweenOptions) {
     EXPECT_FALSE(parse({"--help", "--frames", "0"}).ok());
 }
 
-TEST(Options, UsageListsEveryOption) {
-    std::string text = engine::usage_text();
+TEST(Options, UsageListsEveryOptionWithTheGamesBeforeHelp) {
+    const std::string text = engine::usage_text("runner", kGameRules);
+    EXPECT_EQ(text.rfind("usage: runner [options]\n", 0), 0u) << text;
+    std::size_t last = 0;
     for (const char* name : {"--display WxH", "--save-dir DIR", "--mute", "--headless", "--frames N", "--seed S",
                              "--input FILE", "--trace FILE", "--shot F:FILE.png", "--scene NAME", "--autoplay",
                              "--help", "--version"}) {
-        EXPECT_NE(text.find(name), std::string::npos) << name;
+        const std::size_t at = text.find(std::string("\n  ") + name + " ");
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, last) << name << " out of order";
+        last = at;
     }
+    EXPECT_NE(text.find("  --scene NAME        go straight to that scene\n"), std::string::npos) << text;
     EXPECT_EQ(text.back(), '\n');
+}
+
+// A game without options of its own: its option names are unknown to the engine.
+TEST(Options, WithoutTheGamesRulesItsOptionsAreUnknown) {
+    std::vector<const char*> argv{"prog", "--scene", "r_x"};
+    const ParseResult r = engine::parse_options(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(r.error, "unknown option --scene");
+    EXPECT_EQ(engine::usage_text("prog").find("--scene"), std::string::npos);
 }
 
 }  // namespace

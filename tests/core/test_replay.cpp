@@ -133,6 +133,46 @@ TEST(Replay, BadLinesNameFileLineAndProblem) {
     }
 }
 
+// Editors on some systems save a byte-order mark first; only at the start is it skipped.
+TEST(Replay, AByteOrderMarkAtTheStartIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(engine::parse_replay(bom + "20 back\n", "r.txt"), (std::vector<ReplayEvent>{plain(20, Kind::Back, 1)}));
+    EXPECT_TRUE(engine::parse_replay(bom, "r.txt").empty());
+    EXPECT_EQ(engine::parse_replay(bom + "# comment\n5 press 1 2\n", "r.txt"),
+              (std::vector<ReplayEvent>{at(5, Kind::Press, 1, 2, 2)}));
+    EXPECT_THROW(engine::parse_replay("1 back\n" + bom + "2 back\n", "r.txt"), engine::ReplayError);
+    EXPECT_THROW(engine::parse_replay(bom + bom + "2 back\n", "r.txt"), engine::ReplayError);
+}
+
+// A touch on a type that no scene has could never meet anything: a typo, refused
+// with its line like any bad line.
+TEST(Replay, TypesNoSceneHasAreRefusedWithTheirLine) {
+    const auto known = [](const std::string& type) { return type == "o_retry" || type == "o_main"; };
+    const std::vector<ReplayEvent> good =
+        engine::parse_replay("1 tap o_retry\n2 press o_main\n3 press 4 5\n4 back\n", "r.txt");
+    EXPECT_NO_THROW(engine::check_types(good, "r.txt", known));
+
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"10 tap o_bogus_type\n", "r.txt:1: no scene of the game has entities of type 'o_bogus_type'"},
+        {"1 back\n\n7 press o_main\n8 release o_Retry\n", "r.txt:4: no scene of the game has entities of type 'o_Retry'"},
+        {"5 move o_x\n1 tap o_y\n", "r.txt:2: no scene of the game has entities of type 'o_y'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            engine::check_types(engine::parse_replay(c.text, "r.txt"), "r.txt", known);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const engine::ReplayError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error) << c.text;
+        }
+    }
+    // A game that cannot tell takes every type as known.
+    EXPECT_NO_THROW(engine::check_types(engine::parse_replay("1 tap o_anything\n", "r.txt"), "r.txt", {}));
+}
+
 TEST(Replay, MessageWithoutFileNameStartsWithTheLine) {
     try {
         engine::parse_replay("1 back\n2 back\n3 press x y\n", "");

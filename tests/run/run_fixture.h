@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/frame.h"
 #include "engine/core/json.h"
 #include "engine/core/options.h"
 #include "engine/core/trace.h"
@@ -102,15 +103,12 @@ protected:
     // what it started, wrote and opened. Sounds of a scene's creation (at the
     // end of the frame before) count with its first frame, as the trace records them.
     void frame() {
-        world->step();
-        world->draw();
-        sounds = log.sounds;
-        writes = log.writes;
-        opened = log.opened;
-        all_writes.insert(all_writes.end(), log.writes.begin(), log.writes.end());
-        log.clear();
-        world->end_frame();
-        audio->advance(1000.0 / 60);
+        engine::run_frame(*world, {.record = [this](engine::World&, const engine::FrameLog& done) {
+                                       sounds = done.sounds;
+                                       writes = done.writes;
+                                       opened = done.opened;
+                                       all_writes.insert(all_writes.end(), done.writes.begin(), done.writes.end());
+                                   }});
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

@@ -192,6 +192,7 @@ TEST_F(AutoplayRun, TouchesNothingOnceTheCreatureIsHitOrOutsideARun) {
     engine::GameHooks h = game::make_game();  // owns the state the world points at
     engine::World w(menu.services());
     h.setup(w, o2);
+    h.open_storage(w);
     w.start(h.first_scene);
     game::Autoplay fresh;
     for (int i = 0; i < 5; ++i) {

@@ -3,6 +3,8 @@
 // hit, the game-over panel and the revive offer.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <memory>
 
 #include "engine/audio/audio.h"
@@ -24,12 +26,18 @@ TEST_P(Residency, NoDecodeOrTextureAfterTheRunsFirstFrame) {
     testing_support::TempDir save;
     save.write("ZND.ini", "[progress]\ncoins=500\n");  // the revive offer shows too
     const engine::Manifest manifest = engine::Manifest::load(ZANDOO_ASSET_DIR);
-    auto canvas = engine::SdlCanvas::headless(manifest, {1024, 768});
+    const std::string scene = GetParam();
+    const bool wide = scene.ends_with("_iphone");
+    const engine::Size display{wide ? 1365 : 1024, 768};
+    auto canvas = engine::SdlCanvas::headless(manifest, display);
     engine::FrameLog log;
     engine::Audio audio(manifest, engine::make_silent_audio_device(), log);
     testing_support::FakePlatform platform;
     platform.dir = save.path.string();
+    platform.display = display;
     engine::World world({&manifest, canvas.get(), &audio, &platform, &log});
+    world.view().port_w = display.w;
+    world.view().port_h = display.h;
     engine::GameHooks hooks = testing_support::start_game(world, GetParam());
 
     auto frame = [&] {

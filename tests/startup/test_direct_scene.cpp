@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "game/scenes.h"
 #include "game/shared/music.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/game_fixture.h"
@@ -24,7 +25,7 @@ class DirectSceneLayout : public GameFixture, public ::testing::WithParamInterfa
 TEST_P(DirectSceneLayout, AcceptsOnlyTheScenesOfTheDisplaysLayout) {
     const LayoutCase& c = GetParam();
     boot(c.display);
-    const std::string why = hooks.check_scene(*world, c.scene);
+    const std::string why = game::check_direct_scene(*world, c.scene);
     if (std::string(c.refusal).empty()) {
         EXPECT_EQ(why, "");
     } else {

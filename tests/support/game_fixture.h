@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/frame.h"
 #include "engine/core/json.h"
 #include "engine/core/options.h"
 #include "engine/core/trace.h"
@@ -40,8 +41,9 @@ inline std::string startup_manifest() {
 inline engine::GameHooks start_game(engine::World& world, const std::string& direct_scene = "") {
     engine::GameHooks hooks = game::make_game();
     engine::Options o;
-    o.scene = direct_scene;
+    if (!direct_scene.empty()) o.game["--scene"] = direct_scene;
     hooks.setup(world, o);
+    hooks.open_storage(world);
     world.start(hooks.first_scene);
     return hooks;
 }
@@ -83,16 +85,12 @@ protected:
     }
     // One frame as the program runs it; returns that frame's trace record.
     std::string frame() {
-        world->step();
-        world->draw();
-        json.clear();
-        engine::Trace::record(json, frame_no, *world, fakes->log, hooks.trace_values);
-        std::string rec = json.str();
-        fakes->log.clear();
-        world->end_frame();
-        fakes->audio->advance(1000.0 / 60);
+        engine::run_frame(*world, {.record = [this](engine::World& w, const engine::FrameLog& log) {
+                                       json.clear();
+                                       engine::Trace::record(json, frame_no, w, log, hooks.trace_values);
+                                   }});
         ++frame_no;
-        return rec;
+        return json.str();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
