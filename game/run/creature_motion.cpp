@@ -22,9 +22,9 @@ bool count_down(int& left) {
 bool CreatureMotion::flash_holds_press(double flash) { return flash > kEpsilon; }
 bool CreatureMotion::flash_holds_release(double flash) { return flash > kFlashHalf + kEpsilon; }
 
-void CreatureMotion::count_timers() {
+CreatureMotion::Did CreatureMotion::count_timers() {
     if (count_down(flap)) end_flap();
-    if (count_down(slide)) end_slide();
+    return count_down(slide) ? end_slide() : Did::Nothing;
 }
 
 void CreatureMotion::end_flap() {

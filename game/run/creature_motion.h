@@ -56,8 +56,8 @@ struct CreatureMotion {
     static bool flash_holds_release(double flash);
 
     // One frame of the flap and slide timers as the engine counts frame
-    // timers, each ending as its timer handler ends it.
-    void count_timers();
+    // timers, each ending as its timer handler ends it; what the ends did.
+    Did count_timers();
     void end_flap();
     Did end_slide();
 
