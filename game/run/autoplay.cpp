@@ -177,7 +177,8 @@ bool Autoplay::advance(Body& b, int frame, Act act) const {
     return clear(b, frame);
 }
 
-// The swipe's tracking is left out: it matters only to the release of a swipe under way.
+// Of the swipe's tracking only whether a swipe under way has lost it (a slide's
+// end forgets it) counts: that alone decides the release.
 std::uint64_t Autoplay::key(const Body& b, int frame, double unit) const {
     const CreatureMotion& m = b.motion;
     std::uint64_t k = static_cast<std::uint64_t>(frame);
@@ -188,6 +189,7 @@ std::uint64_t Autoplay::key(const Body& b, int frame, double unit) const {
     k = (k << 5) | bits(m.flap, 1, 1, 5);
     k = (k << 7) | bits(m.slide, 1, 1, 7);
     k = (k << 2) | static_cast<std::uint64_t>(b.gesture);
+    k = (k << 1) | (b.gesture > 0 && m.previous_y == 0 ? 1u : 0u);
     return k;
 }
 

@@ -27,11 +27,11 @@ struct CreatureMotion {
     };
 
     double y = 0, vspeed = 0, angle = 0;
-    Pose pose = Pose::Other;
-    int flap = -1;   // frames left on the flap timer, -1 off
-    int slide = -1;  // frames left on the slide timer, -1 off
     // The swipe: the touch's y when it went down and its latest y while held; 0: not tracking.
     double previous_y = 0, current_y = 0;
+    int flap = -1;   // frames left on the flap timer, -1 off
+    int slide = -1;  // frames left on the slide timer, -1 off
+    Pose pose = Pose::Other;
     bool pressed = false;  // a touch went down this frame
     bool dead = false;
     bool diving = false;  // between the sea scenes

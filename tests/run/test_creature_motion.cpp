@@ -1,10 +1,9 @@
 // The creature's motion stepped beside the creature, as the built-in player
-// steps it to look ahead (the timers' count and the move included), in the
-// situations a long autoplayed run never meets: each frame gives the
+// steps it to look ahead (the timers' count and the move included), in
+// situations long autoplayed runs seldom or never meet: each frame gives the
 // creature's own next frame, and the steps do what the rules say there.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -79,7 +78,7 @@ protected:
                 const bool flying = m.pose == Pose::Fly;
                 const Did d = m.press(s, flash);
                 done(d);
-                held_back_ = held_back_ || (flying && d == Did::Nothing && !game::CreatureMotion::flash_holds_press(flash));
+                if (flying && d == Did::Nothing && !game::CreatureMotion::flash_holds_press(flash)) held_back_ = true;
             } else if (t.kind == Kind::Release) {
                 held_ = false;
                 done(m.release(s, flash));
@@ -142,6 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
         // after the slide's end, takes off.
         MotionCase{"a_swipe_begun_while_sliding_takes_off", "r_ostrich", true, 0, 130,
                    join(swipe(2, 3, 4), swipe(60, 70, 71)), {Did::Slid, Did::SlideEnded, Did::TookOff, Did::Landed},
+                   false},
+        // A flap in the frame of landing leaves its timer running on the ground:
+        // its end drops the sliding bird below the ground line, and the landing
+        // that follows turns it back to running while the slide's timer runs on.
+        // A swipe under way when that timer ends loses its tracking and takes off.
+        MotionCase{"a_flap_on_landing_cuts_a_later_slide_short", "r_ostrich", true, 646, 130,
+                   join(join(tap(0), swipe(2, 3, 4)), swipe(67, 68, 69)),
+                   {Did::Flapped, Did::Landed, Did::Slid, Did::Landed, Did::SlideEnded, Did::TookOff, Did::Landed},
                    false},
         // The run's opening flash: a swipe whose release it holds back stays
         // tracked, and a later tap, its press held back too, releases it as a slide.
