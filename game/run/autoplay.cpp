@@ -14,12 +14,10 @@ namespace game {
 namespace {
 
 using Kind = engine::InputEvent::Kind;
+using Pose = CreatureMotion::Pose;
+using Did = CreatureMotion::Did;
 
 constexpr double kInfinity = 1e18;
-
-// The flash as the creature's touch handlers test it.
-bool flash_blocks_press(double flash) { return flash > kEpsilon; }
-bool flash_blocks_release(double flash) { return flash > 0.5 + kEpsilon; }
 
 std::uint64_t bits(double v, double unit, double offset, int width) {
     const auto q = static_cast<std::int64_t>(std::llround(v / unit + offset));
@@ -27,21 +25,13 @@ std::uint64_t bits(double v, double unit, double offset, int width) {
     return static_cast<std::uint64_t>(std::clamp<std::int64_t>(q, 0, top));
 }
 
-}  // namespace
-
-Autoplay::Body Autoplay::body_of(const o_characters& who, const o_controller& c) const {
-    Body b;
-    b.y = who.y;
-    b.vspeed = who.vspeed;
-    b.angle = who.image_angle;
-    if (who.dead == 1 || who.fish_slide == 1) b.pose = Pose::Other;
-    else if (who.sprite == c.char_fly) b.pose = Pose::Fly;
-    else if (who.sprite == c.char_run) b.pose = Pose::Run;
-    else if (land_ && who.sprite == c.char_slide) b.pose = Pose::Slide;
-    b.flap = who.timers.armed(o_characters::kFlapEnd) ? who.timers.left(o_characters::kFlapEnd) : -1;
-    b.slide = who.timers.armed(o_characters::kSlideEnd) ? who.timers.left(o_characters::kSlideEnd) : -1;
-    return b;
+bool same(const CreatureMotion& a, const CreatureMotion& b) {
+    return a.pose == b.pose && near(a.y, b.y) && near(a.vspeed, b.vspeed) && near(a.angle, b.angle) &&
+           a.flap == b.flap && a.slide == b.slide && near(a.previous_y, b.previous_y) &&
+           near(a.current_y, b.current_y) && a.pressed == b.pressed && a.dead == b.dead && a.diving == b.diving;
 }
+
+}  // namespace
 
 bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_controller& c) {
     if (!c.row || !c.char_run || !c.char_fly || !c.char_slide || !c.object) return false;
@@ -51,13 +41,8 @@ bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_con
     x_ = who.x;
     xscale_ = who.image_xscale;
     yscale_ = who.image_yscale;
-    ground_ = c.max_y;
-    tilt_ = c.angle;
-    land_ = c.kind == SceneKind::Land;
-    const ScenePhysics& p = physics(c.kind);
-    lift_ = p.lift;
-    gravity_ = p.gravity;
-    fly_height_ = fly_->height * std::abs(yscale_);
+    scene_ = who.motion_scene(c);
+    const bool land = scene_.kind == SceneKind::Land;
 
     // The flash fades in the controller's update, after the frame's touches.
     flash_.assign(kHorizon + 1, 0);
@@ -72,7 +57,7 @@ bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_con
 
     probe_.sprite = run_;
     probe_.x = x_;
-    probe_.y = ground_;
+    probe_.y = scene_.ground;
     probe_.image_angle = 0;
     probe_.image_xscale = xscale_;
     probe_.image_yscale = yscale_;
@@ -90,7 +75,7 @@ bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_con
             continue;
         const auto* o = static_cast<const o_objects*>(e);
         // A single obstacle of the sea stands up from the bottom edge.
-        const bool from_above = o->hanging() && !(!land_ && o->top == 1);
+        const bool from_above = o->hanging() && !(!land && o->top == 1);
         obstacles_.push_back({b, e->hspeed, from_above});
     }
     read_gates(me);
@@ -128,10 +113,11 @@ void Autoplay::read_gates(const engine::Entity::Box& me) {
 
 bool Autoplay::clear(const Body& b, int frame) const {
     ++steps_;
-    probe_.sprite = b.pose == Pose::Fly ? fly_ : b.pose == Pose::Slide ? slide_ : run_;
+    const CreatureMotion& m = b.motion;
+    probe_.sprite = m.pose == Pose::Fly ? fly_ : m.pose == Pose::Slide ? slide_ : run_;
     probe_.x = x_;
-    probe_.y = b.y;
-    probe_.image_angle = b.angle;
+    probe_.y = m.y;
+    probe_.image_angle = m.angle;
     probe_.image_xscale = xscale_;
     probe_.image_yscale = yscale_;
     const engine::Entity::Box me = probe_.box();
@@ -148,94 +134,62 @@ bool Autoplay::clear(const Body& b, int frame) const {
 // Whether a touch at this frame does anything to the creature.
 bool Autoplay::can(const Body& b, int frame, Act act) const {
     if (b.gesture != 0) return act == Act::None;
-    const double flash = flash_[static_cast<std::size_t>(std::min(frame, kHorizon))];
     switch (act) {
         case Act::None: return true;
-        case Act::Tap:
-            if (b.pose == Pose::Fly)
-                return !flash_blocks_press(flash) && !(b.y - o_characters::kTopMargin <= fly_height_);
-            return b.pose == Pose::Run && !flash_blocks_release(flash);
-        case Act::Slide: return land_ && b.pose == Pose::Run && frame + 2 < kHorizon;
+        case Act::Tap: {
+            const double flash = flash_[static_cast<std::size_t>(std::min(frame, kHorizon))];
+            CreatureMotion m = b.motion;
+            return m.press(scene_, flash) != Did::Nothing || m.release(scene_, flash) != Did::Nothing;
+        }
+        case Act::Slide:
+            return scene_.kind == SceneKind::Land && b.motion.pose == Pose::Run && frame + 2 < kHorizon;
     }
     return false;
 }
 
-// The creature's frame as the game runs it: timers, the touch, landing, the
-// vertical speed and tilt, the move, then the touching test.
+// The creature's frame as the game runs it: timers, the touch, the update, the
+// move, then the touching test.
 bool Autoplay::advance(Body& b, int frame, Act act) const {
-    if (b.flap > 0 && --b.flap == 0) {
-        b.flap = -1;
-        b.vspeed = o_characters::kFallStart;
-    }
-    if (b.slide > 0 && --b.slide == 0) {
-        b.slide = -1;
-        b.pose = Pose::Run;
-        if (b.gesture > 0) b.broken = true;
-    }
+    CreatureMotion& m = b.motion;
+    m.count_timers();
 
     const double flash = flash_[static_cast<std::size_t>(std::min(frame, kHorizon))];
+    bool held = false;
+    double touch_y = kTouchY;
     if (b.gesture == 1) {
-        // The swipe's release: on a running bird it slides.
-        b.gesture = 0;
-        if (!flash_blocks_release(flash) && b.pose == Pose::Run) {
-            if (b.broken) {
-                b.pose = Pose::Fly;
-                b.y -= lift_;
-                b.vspeed = o_characters::kFlapSpeed;
-                b.flap = o_characters::kFlapFrames;
-            } else {
-                b.pose = Pose::Slide;
-                b.slide = o_characters::kSlideFrames;
-            }
-        }
-        b.broken = false;
+        b.gesture = 0;  // the swipe's release
+        touch_y = kTouchY + kSwipeLength;
+        m.release(scene_, flash);
     } else if (b.gesture == 2) {
         b.gesture = 1;  // the swipe's move
+        held = true;
+        touch_y = kTouchY + kSwipeLength;
     } else if (act == Act::Slide) {
-        b.gesture = 2;  // the swipe's press, which moves a running bird nowhere
+        b.gesture = 2;  // the swipe's press
+        held = true;
+        m.press(scene_, flash);
     } else if (act == Act::Tap) {
-        if (!flash_blocks_press(flash) && b.pose == Pose::Fly && !(b.y - o_characters::kTopMargin <= fly_height_)) {
-            b.vspeed = o_characters::kFlapSpeed;
-            b.flap = o_characters::kFlapFrames;
-        }
-        if (!flash_blocks_release(flash) && b.pose == Pose::Run) {
-            b.pose = Pose::Fly;
-            b.y -= lift_;
-            b.vspeed = o_characters::kFlapSpeed;
-            b.flap = o_characters::kFlapFrames;
-        }
+        m.press(scene_, flash);
+        m.release(scene_, flash);
     }
-
-    if ((b.pose == Pose::Fly && b.y >= ground_) || b.y > ground_) {
-        b.pose = Pose::Run;
-        b.vspeed = 0;
-        b.y = ground_;
-        b.angle = 0;
-    }
-    if (b.vspeed > 0) {
-        b.vspeed += gravity_;
-        if (b.angle > o_characters::kFallTiltLimit) b.angle -= o_characters::kFallTilt * b.vspeed;
-    } else if (b.vspeed < 0) {
-        b.vspeed += o_characters::kRise;
-        if (b.angle < tilt_) {
-            b.angle += 1;
-            if (b.angle < 0) b.angle += 1;
-        }
-    }
-    b.y += b.vspeed;
+    m.update(scene_, held, touch_y);
+    m.move();
     return clear(b, frame);
 }
 
+// Of the swipe's tracking only whether a swipe under way has lost it (a slide's
+// end forgets it) counts: that alone decides the release.
 std::uint64_t Autoplay::key(const Body& b, int frame, double unit) const {
+    const CreatureMotion& m = b.motion;
     std::uint64_t k = static_cast<std::uint64_t>(frame);
-    k = (k << 2) | static_cast<std::uint64_t>(b.pose);
-    k = (k << 13) | bits(b.y, unit, 256 / unit, 13);
-    k = (k << 9) | bits(b.vspeed, 0.1, 200, 9);
-    k = (k << 7) | bits(b.angle, 1, 64, 7);
-    k = (k << 5) | bits(b.flap, 1, 1, 5);
-    k = (k << 7) | bits(b.slide, 1, 1, 7);
+    k = (k << 2) | static_cast<std::uint64_t>(m.pose);
+    k = (k << 13) | bits(m.y, unit, 256 / unit, 13);
+    k = (k << 9) | bits(m.vspeed, 0.1, 200, 9);
+    k = (k << 7) | bits(m.angle, 1, 64, 7);
+    k = (k << 5) | bits(m.flap, 1, 1, 5);
+    k = (k << 7) | bits(m.slide, 1, 1, 7);
     k = (k << 2) | static_cast<std::uint64_t>(b.gesture);
-    k = (k << 1) | (b.broken ? 1u : 0u);
+    k = (k << 1) | (b.gesture > 0 && m.previous_y == 0 ? 1u : 0u);
     return k;
 }
 
@@ -421,19 +375,14 @@ void Autoplay::play(engine::World& w, std::vector<engine::InputEvent>& out) {
     if (gesture_ > 0) --gesture_;
 
     if (!read_world(w, *who, *c)) return;
-    Body now = body_of(*who, *c);
+    Body now;
+    now.motion = who->motion(*c);
     now.gesture = pending;
-    // A swipe whose tracking a slide's end has already reset.
-    now.broken = pending == 1 && who->previous_y == 0;
     if (predicted_) {
-        const bool same = now.pose == prediction_.pose && std::abs(now.y - prediction_.y) <= kEpsilon &&
-                          std::abs(now.vspeed - prediction_.vspeed) <= kEpsilon &&
-                          std::abs(now.angle - prediction_.angle) <= kEpsilon && now.flap == prediction_.flap &&
-                          now.slide == prediction_.slide;
-        if (!same) ++stats_.mispredicted;
+        if (!same(now.motion, prediction_.motion)) ++stats_.mispredicted;
         predicted_ = false;
     }
-    if (now.pose == Pose::Other) return;
+    if (now.motion.dead || now.motion.diving || now.motion.pose == Pose::Other) return;
     ++stats_.frames;
 
     const std::int64_t at = w.frame();

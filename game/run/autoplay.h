@@ -5,6 +5,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "game/run/creature_motion.h"
 
 namespace game {
 
@@ -13,8 +14,8 @@ class o_controller;
 
 // The built-in player. It has only the touches a player has: each frame it may
 // press, move and release, in display pixels. It plays by looking ahead: it
-// follows the creature's motion frame by frame exactly as the creature's own
-// rules move it, knows where every obstacle will be, and searches the touches of
+// steps the creature's motion frame by frame with the creature's own steps
+// (CreatureMotion), knows where every obstacle will be, and searches the touches of
 // the coming frames for a path that keeps the creature's outline clear of every
 // obstacle by a margin: taking off, flapping through the gaps, and swiping down
 // to slide under low obstacles on land. In the sea it swims through the gaps
@@ -56,21 +57,14 @@ public:
     static constexpr double kTouchY = 300;
     static constexpr double kSwipeLength = 100;
 
-    enum class Pose : std::uint8_t { Run, Fly, Slide, Other };
     // A touch: a tap (press and release in one frame), or the press that
     // begins a slide swipe, moved down in the next frame and released in the one after.
     enum class Act : std::uint8_t { None, Tap, Slide };
 
-    // The creature as the model follows it: what decides its next frames.
+    // The creature as the search follows it, with the touches of a swipe under way.
     struct Body {
-        double y = 0, vspeed = 0, angle = 0;
-        Pose pose = Pose::Other;
-        int flap = -1;    // frames left on the flap timer, -1 off
-        int slide = -1;   // frames left on the slide timer, -1 off
+        CreatureMotion motion;
         int gesture = 0;  // frames of a slide swipe still to come: 2 the move, 1 the release
-        // The end of a slide resets the swipe being tracked: a swipe that it
-        // cuts through ends in a take-off.
-        bool broken = false;
     };
 
 private:
@@ -99,7 +93,6 @@ private:
 
     bool read_world(engine::World& w, const o_characters& who, const o_controller& c);
     void read_gates(const engine::Entity::Box& me);
-    Body body_of(const o_characters& who, const o_controller& c) const;
     bool can(const Body& b, int frame, Act act) const;
     // One frame of the creature with the touch of that frame; false if it hits.
     bool advance(Body& b, int frame, Act act) const;
@@ -116,9 +109,8 @@ private:
     const engine::SpriteInfo* fly_ = nullptr;
     const engine::SpriteInfo* slide_ = nullptr;
     double x_ = 0, xscale_ = 1, yscale_ = 1;
-    double ground_ = 0, tilt_ = 0, lift_ = 0, gravity_ = 0, fly_height_ = 0;
+    CreatureMotion::Scene scene_;
     double ground_bottom_ = 0;  // the running creature's outline bottom
-    bool land_ = true;
     double margin_ = kMargin;
     std::vector<double> flash_;  // the controller's flash as each frame's touches find it
     std::vector<Obstacle> obstacles_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
@@ -47,16 +48,83 @@ double outline_distance(const engine::Entity::Box& a, const engine::Entity::Box&
 
 o_controller* o_characters::controller() const { return world().find<o_controller>(); }
 
+CreatureMotion::Pose o_characters::pose(const o_controller& c) const {
+    using Pose = CreatureMotion::Pose;
+    if (sprite == c.char_run) return Pose::Run;
+    if (sprite == c.char_fly) return Pose::Fly;
+    // The fish's slide entry is its hit sprite.
+    if (c.kind == SceneKind::Land && sprite == c.char_slide) return Pose::Slide;
+    return Pose::Other;
+}
+
+CreatureMotion o_characters::motion(const o_controller& c) const {
+    CreatureMotion m;
+    m.y = y;
+    m.vspeed = vspeed;
+    m.angle = image_angle;
+    m.pose = pose(c);
+    m.flap = timers.left(kFlapEnd);
+    m.slide = timers.left(kSlideEnd);
+    m.previous_y = previous_y;
+    m.current_y = current_y;
+    m.pressed = pressed_this_frame_;
+    m.dead = dead == 1;
+    m.diving = fish_slide == 1;
+    return m;
+}
+
+CreatureMotion::Scene o_characters::motion_scene(const o_controller& c) const {
+    CreatureMotion::Scene s;
+    s.kind = c.kind;
+    s.ground = c.max_y;
+    s.tilt = c.angle;
+    s.lift = physics(c.kind).lift;
+    s.gravity = physics(c.kind).gravity;
+    s.fly_height = c.char_fly ? c.char_fly->height * std::abs(image_yscale) : 0;
+    return s;
+}
+
+void o_characters::take_motion(const CreatureMotion& m, const o_controller& c) {
+    using Pose = CreatureMotion::Pose;
+    y = m.y;
+    vspeed = m.vspeed;
+    image_angle = m.angle;
+    if (m.pose != pose(c)) {
+        if (m.pose == Pose::Run) sprite = c.char_run;
+        else if (m.pose == Pose::Fly) sprite = c.char_fly;
+        else if (m.pose == Pose::Slide) sprite = c.char_slide;
+    }
+    timers.arm(kFlapEnd, m.flap);
+    timers.arm(kSlideEnd, m.slide);
+    previous_y = m.previous_y;
+    current_y = m.current_y;
+    pressed_this_frame_ = m.pressed;
+    dead = m.dead ? 1 : 0;
+    fish_slide = m.diving ? 1 : 0;
+}
+
+void o_characters::react(CreatureMotion::Did did, const o_controller& c) {
+    using Did = CreatureMotion::Did;
+    switch (did) {
+        case Did::Flapped:
+        case Did::TookOff: sc_sound(world(), kSoundFlap, 0); break;
+        case Did::Slid:
+            image_index = 0;
+            sc_sound(world(), c.row ? c.row->slide_sound : kSoundSlide, 0);
+            break;
+        case Did::SlideEnded:
+        case Did::Landed: image_index = 0; break;
+        case Did::Nothing: break;
+    }
+}
+
 void sc_character_fly(o_characters& who) {
-    engine::World& w = who.world();
-    const o_controller* c = w.find<o_controller>();
+    const o_controller* c = who.world().find<o_controller>();
     if (!c) return;
-    who.sprite = c->char_fly;
-    sc_sound(w, kSoundFlap, 0);
-    who.y -= physics(c->kind).lift;
-    who.previous_y = who.current_y = 0;
-    who.vspeed = o_characters::kFlapSpeed;
-    who.timers.arm(o_characters::kFlapEnd, o_characters::kFlapFrames);
+    CreatureMotion m = who.motion(*c);
+    m.take_off(who.motion_scene(*c));
+    who.take_motion(m, *c);
+    who.react(CreatureMotion::Did::TookOff, *c);
 }
 
 void o_characters::on_create() {
@@ -84,15 +152,17 @@ void o_characters::on_timer(int i) {
     const o_controller* c = controller();
     switch (i) {
         case kFlapEnd:
-            if (dead == 0) vspeed = kFallStart;
+        case kSlideEnd: {
+            // Only a creature of a world scene, with its controller, arms these.
+            if (!c) break;
+            CreatureMotion m = motion(*c);
+            CreatureMotion::Did did = CreatureMotion::Did::Nothing;
+            if (i == kFlapEnd) m.end_flap();
+            else did = m.end_slide();
+            take_motion(m, *c);
+            react(did, *c);
             break;
-        case kSlideEnd:
-            if (dead == 0 && c) {
-                sprite = c->char_run;
-                image_index = 0;
-                previous_y = current_y = 0;
-            }
-            break;
+        }
         case kGameOver:
             sc_raise_gameover(world());
             break;
@@ -103,15 +173,18 @@ void o_characters::on_timer(int i) {
 
 void o_characters::on_step() {
     o_controller* c = controller();
-    const bool pressed = pressed_this_frame_;
-    pressed_this_frame_ = false;
+    // A press counts for this frame's update alone, even a frame the update does not run.
+    const bool pressed = std::exchange(pressed_this_frame_, false);
     if (!c) return;
     step_shake();
     step_revive_or_blink(*c);
     if (step_hit_fall(*c)) return;
-    step_landing(*c);
-    step_vertical(*c);
-    step_swipe(*c, pressed);
+    CreatureMotion m = motion(*c);
+    m.pressed = pressed;
+    const engine::World& w = world();
+    const CreatureMotion::Did did = m.update(motion_scene(*c), w.touch_held(), w.touch().y);
+    take_motion(m, *c);
+    react(did, *c);
 }
 
 void o_characters::step_shake() {
@@ -128,11 +201,10 @@ void o_characters::step_revive_or_blink(o_controller& c) {
     engine::World& w = world();
     if (revive == 1) {
         if (c.revive_image == c.char_fly) {
-            // A flap without its sound.
-            sprite = c.char_fly;
-            y -= physics(c.kind).lift;
-            vspeed = kFlapSpeed;
-            timers.arm(kFlapEnd, kFlapFrames);
+            // A take-off without its sound, that keeps the swipe.
+            CreatureMotion m = motion(c);
+            m.lift_off(motion_scene(c));
+            take_motion(m, c);
         }
         dead = 0;
         revive = 0;
@@ -201,88 +273,23 @@ bool o_characters::step_hit_fall(o_controller& c) {
     return true;
 }
 
-void o_characters::step_landing(const o_controller& c) {
-    const bool down = (sprite == c.char_fly && y >= c.max_y) || y > c.max_y;
-    if (!down || fish_slide == 1) return;
-    if (sprite != c.char_run) sprite = c.char_run;
-    image_index = 0;
-    vspeed = 0;
-    y = c.max_y;
-    image_angle = 0;
-}
-
-void o_characters::step_vertical(const o_controller& c) {
-    const bool diving = fish_slide == 1;
-    if (vspeed > 0) {
-        // Diving out of the upper sea scene the fish neither sinks nor tilts.
-        if (c.kind == SceneKind::SeaAbove && diving) return;
-        vspeed += physics(c.kind).gravity;
-        if (image_angle > kFallTiltLimit) image_angle -= kFallTilt * vspeed;
-    } else if (vspeed < 0) {
-        // Escaping out of the lower sea scene the fish neither slows nor tilts.
-        if (c.kind == SceneKind::SeaBelow && diving) return;
-        vspeed += kRise;
-        if (image_angle < c.angle) {
-            image_angle += 1;
-            if (image_angle < 0) image_angle += 1;
-        }
-    }
-}
-
-void o_characters::step_swipe(const o_controller& c, bool pressed) {
-    const bool tracks = c.kind == SceneKind::Land ? sprite == c.char_run : fish_slide == 0;
-    if (tracks) {
-        const engine::World& w = world();
-        if (previous_y == 0 && pressed) previous_y = w.touch().y;
-        if (previous_y != 0 && w.touch_held()) current_y = w.touch().y;
-        return;
-    }
-    if (fish_slide != 1) return;
-    if (c.kind == SceneKind::SeaBelow) {
-        if (image_angle < kDiveTilt) image_angle = std::min(image_angle + kDiveTurn, kDiveTilt);
-    } else if (c.kind == SceneKind::SeaAbove) {
-        if (image_angle > -kDiveTilt) image_angle = std::max(image_angle - kDiveTurn, -kDiveTilt);
-    }
-}
-
 void o_characters::on_press_anywhere(const engine::Touch&) {
-    pressed_this_frame_ = true;
     const o_controller* c = controller();
-    if (!c || dead == 1 || c->flashing() || sprite == c->char_slide) return;
-    if (sprite == c->char_fly) {
-        // No flapping out through the top edge.
-        if (y - kTopMargin <= sprite_height()) return;
-        sc_sound(world(), kSoundFlap, 0);
-        previous_y = current_y = 0;
-        vspeed = kFlapSpeed;
-        timers.arm(kFlapEnd, kFlapFrames);
-    } else if (sprite == c->char_run) {
-        previous_y = current_y = 0;  // a new swipe may begin
-    }
+    if (!c) return;
+    CreatureMotion m = motion(*c);
+    const CreatureMotion::Did did = m.press(motion_scene(*c), c->alpha);
+    take_motion(m, *c);
+    react(did, *c);
 }
 
 void o_characters::on_release_anywhere(const engine::Touch&) {
     const o_controller* c = controller();
-    if (!c || c->flash_above_half() || world().exists<o_gameover>()) return;
-    const bool sea = c->kind != SceneKind::Land;
-    if (!(sprite == c->char_run || (sea && sprite == c->char_fly))) return;
-
-    if (!sea) {
-        if (current_y - previous_y >= kSwipe) {
-            sprite = c->char_slide;
-            image_index = 0;
-            sc_sound(world(), c->row ? c->row->slide_sound : kSoundSlide, 0);
-            previous_y = current_y = 0;
-            timers.arm(kSlideEnd, kSlideFrames);
-        } else {
-            sc_character_fly(*this);
-        }
-        return;
-    }
-    if (sprite == c->char_run) {
-        sc_character_fly(*this);
-        if (c->kind == SceneKind::SeaAbove) sc_sound(world(), kSoundSplash, 0);
-    }
+    if (!c || world().exists<o_gameover>()) return;
+    CreatureMotion m = motion(*c);
+    const CreatureMotion::Did did = m.release(motion_scene(*c), c->alpha);
+    take_motion(m, *c);
+    react(did, *c);
+    if (did == CreatureMotion::Did::TookOff && c->kind == SceneKind::SeaAbove) sc_sound(world(), kSoundSplash, 0);
 }
 
 void o_characters::on_animation_end() {
@@ -291,10 +298,6 @@ void o_characters::on_animation_end() {
 }
 
 std::span<const engine::TypeInfo* const> o_characters::touches() const {
-    // Obstacles only. A point marker that no part of the game creates could also
-    // be touched and removed; the slide marker is deliberately not touched, as
-    // that would cut or stretch a slide to 30 frames from the marker and take
-    // away the marker the sea's dive needs.
     static const std::array<const engine::TypeInfo*, 1> kObstacles{&o_objects::static_type()};
     return kObstacles;
 }
@@ -325,7 +328,6 @@ void o_characters::hit() {
     before_hit_sprite();
     set_sprite(own_hit_sprite());
     image_angle = 0;
-    // The world scenes have no scrolling scene backgrounds of their own to stop.
 }
 
 void o_fish::before_hit_sprite() { x += sprite_width() / 4 - kHitForwardLess; }

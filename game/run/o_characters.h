@@ -2,6 +2,7 @@
 #include <span>
 
 #include "engine/core/entity.h"
+#include "game/run/creature_motion.h"
 
 namespace game {
 
@@ -43,15 +44,6 @@ public:
 
     static constexpr double kX = 216;
     static constexpr double kAnimationSpeed = 0.25;
-    static constexpr double kFlapSpeed = -15;
-    static constexpr double kRise = 1;
-    static constexpr int kFlapFrames = 15;
-    static constexpr double kFallStart = 3.4;
-    static constexpr int kSlideFrames = 65;
-    static constexpr double kSwipe = 64;
-    static constexpr double kTopMargin = 22.5;
-    static constexpr double kFallTilt = 0.1;
-    static constexpr double kFallTiltLimit = -14;
     static constexpr double kLandMargin = 4;
     static constexpr double kObstacleNear = 2;
     static constexpr double kFallBeside = 3;
@@ -62,12 +54,15 @@ public:
     static constexpr int kShakeRange = 10;
     static constexpr int kBlinkFrames = 5;
     static constexpr int kInvulnerableFrames = 90;
-    static constexpr double kDiveTurn = 5;
-    static constexpr double kDiveTilt = 60;
     static constexpr int kDepth = 0;
 
     // The hit sprite by the creature's own type.
     virtual const char* own_hit_sprite() const = 0;
+
+    // The creature's motion as it stands now, and what its scene holds fixed
+    // for it: what its own handlers step, and what the built-in player steps ahead.
+    CreatureMotion motion(const o_controller& c) const;
+    CreatureMotion::Scene motion_scene(const o_controller& c) const;
 
     void on_create() override;
     void on_step() override;
@@ -84,13 +79,16 @@ protected:
     virtual void before_hit_sprite() {}
 
 private:
+    friend void sc_character_fly(o_characters& who);
+
     o_controller* controller() const;
+    CreatureMotion::Pose pose(const o_controller& c) const;
+    void take_motion(const CreatureMotion& m, const o_controller& c);
+    // The frame index and the sounds that go with what a step of the motion did.
+    void react(CreatureMotion::Did did, const o_controller& c);
     void step_shake();
     void step_revive_or_blink(o_controller& c);
     bool step_hit_fall(o_controller& c);  // true: the hit fall took the frame
-    void step_landing(const o_controller& c);
-    void step_vertical(const o_controller& c);
-    void step_swipe(const o_controller& c, bool pressed);
     void hit();
     void draw_ground_strip(engine::Canvas& c, const o_controller& ctrl) const;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/endrun/o_gameover.h"
 #include "game/shared/o_text.h"
 #include "tests/run/run_fixture.h"
 
@@ -317,9 +318,9 @@ TEST_P(Hit, StopsTheWorldShakesAndRemembersThePoseToReviveIn) {
     EXPECT_DOUBLE_EQ(world->view().x, 0);
     EXPECT_DOUBLE_EQ(world->view().y, 0);
     EXPECT_DOUBLE_EQ(o.x, ox) << "the world stays stopped";
-    // The panel is the next part of the run's end: nothing is raised yet.
     frames(30);
     EXPECT_EQ(who()->dead, 1);
+    EXPECT_TRUE(world->exists<game::o_gameover>()) << "the game-over panel is up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, Hit,
