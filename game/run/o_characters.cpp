@@ -1,4 +1,3 @@
-#include "game/endrun/o_gameover.h"
 #include "game/run/o_characters.h"
 
 #include <algorithm>
@@ -11,10 +10,9 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/run/o_bck.h"
-#include "game/run/o_coins.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_objects.h"
-#include "game/run/o_slide_indicator.h"
+#include "game/shared/gameover_panel.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_text.h"
@@ -130,14 +128,7 @@ void sc_character_fly(o_characters& who) {
 void o_characters::on_create() {
     image_speed = kAnimationSpeed;
     depth = kDepth;
-    previous_y = current_y = 0;
-    dead = stop = shake = 0;
     start_y = y;
-    revive = 0;
-    can_die = 1;
-    steps = 0;
-    show = 1;
-    fish_slide = 0;
     const o_controller* c = controller();
     if (!c) return;
     sprite = c->char_run;
@@ -210,14 +201,11 @@ void o_characters::step_revive_or_blink(o_controller& c) {
         revive = 0;
         can_die = 0;
         if (c.revive_image) sprite = c.revive_image;
-        c.hspeed = o_controller::kWorldSpeed;
+        c.set_world_speed(o_controller::kWorldSpeed);
         const std::array<const char*, 4> words{"Go!", physics(c.kind).greeting_move, "Get em!", "Start!"};
         sc_text(w, pick(w, words), kReviveColor, kReviveShadow);
         x = kX;
         image_angle = 0;
-        for (auto* e : w.all<o_coins>()) e->hspeed = c.hspeed;
-        for (auto* e : w.all<o_objects>()) e->hspeed = c.hspeed;
-        for (auto* e : w.all<o_slide_indicator>()) e->hspeed = c.hspeed;
         return;
     }
     if (can_die == 0) {
@@ -284,7 +272,7 @@ void o_characters::on_press_anywhere(const engine::Touch&) {
 
 void o_characters::on_release_anywhere(const engine::Touch&) {
     const o_controller* c = controller();
-    if (!c || world().exists<o_gameover>()) return;
+    if (!c || world().exists<GameOverPanel>()) return;
     CreatureMotion m = motion(*c);
     const CreatureMotion::Did did = m.release(motion_scene(*c), c->alpha);
     take_motion(m, *c);
@@ -323,7 +311,7 @@ void o_characters::hit() {
     }
     fish_slide = 0;
     // The whole world stops, the controller's world speed with it.
-    for (engine::Entity* e : w.entities()) e->hspeed = 0;
+    if (c) c->set_world_speed(0);
     vspeed = 0;
     before_hit_sprite();
     set_sprite(own_hit_sprite());

@@ -25,7 +25,6 @@ constexpr engine::Rgb kGreetShadow{22, 92, 0};
 }  // namespace
 
 bool o_controller::flashing() const { return alpha > kEpsilon; }
-bool o_controller::flash_above_half() const { return alpha > 0.5 + kEpsilon; }
 
 void o_controller::set_world_speed(double speed) {
     hspeed = speed;

@@ -84,9 +84,8 @@ public:
     // and every mover at once.
     void set_world_speed(double speed);
 
-    // The flash, read by the creature's touch handlers and its hit fall.
-    bool flashing() const;            // above 0
-    bool flash_above_half() const;    // above 0.5
+    // The flash, read by the creature's hit fall.
+    bool flashing() const;  // above 0
 
     void on_create() override;
     void on_step() override;
