@@ -15,6 +15,7 @@
 #include "engine/core/fixed_step.h"
 #include "engine/core/replay.h"
 #include "engine/gfx/asset_check.h"
+#include "engine/sdl/asset_dir.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/sdl/sdl_platform.h"
@@ -51,7 +52,7 @@ public:
     int run() {
         const bool window = !opt_.headless;
         SdlLibraries libs(window);
-        manifest_ = Manifest::load(default_asset_dir());
+        manifest_ = Manifest::load(find_asset_dir(game_.app));
         check_asset_files(manifest_);
         check_asset_names(manifest_, game_.assets);
         if (!opt_.input_file.empty()) {
@@ -331,14 +332,6 @@ public:
 };
 
 }  // namespace
-
-std::string default_asset_dir() {
-    if (const char* env = SDL_getenv("ZANDOO_ASSETS"); env && *env) return env;
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "assets" : std::string("assets");
-    SDL_free(base);
-    return dir;
-}
 
 int run_app(const Options& options, GameHooks& game) {
     try {

@@ -39,7 +39,4 @@ struct GameHooks {
 // (a bad option value, an unreadable file, a missing asset), with one line on stderr.
 int run_app(const Options& options, GameHooks& game);
 
-// The asset folder beside the executable, or $ZANDOO_ASSETS when set.
-std::string default_asset_dir();
-
 }  // namespace engine
