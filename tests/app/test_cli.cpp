@@ -71,8 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"missing_replay", "--headless --frames 2 --input nowhere.txt", "nowhere.txt"},
                       RefusalCase{"bad_replay_line", "--headless --frames 20 --input bad.txt", "bad.txt:3"},
                       RefusalCase{"unknown_scene", "--headless --frames 2 --scene r_moon", "r_moon"},
-                      RefusalCase{"unwritable_trace", "--headless --frames 2 --trace /nonexistent/t.jsonl",
-                                  "/nonexistent/t.jsonl"}),
+                      // bad.txt is a file: no folder can be made under it, not even by root.
+                      RefusalCase{"unwritable_trace", "--headless --frames 2 --trace bad.txt/t.jsonl",
+                                  "bad.txt/t.jsonl"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Assets, AMissingAssetFileStopsTheStartNamingTheFile) {
