@@ -1,20 +1,11 @@
 # Builds the game's assets from the text sources under assets/ into ZANDOO_ASSET_OUT.
 # The work is done by tools/assets/build_assets.py, which remakes only what changed;
-# this file only tells the build when to call it.
+# this file only tells the build when to call it. The sounds and the music are made
+# by the synthesiser (tools/synth/synth.cmake), which the build makes first.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(ZANDOO_RSVG_CONVERT rsvg-convert)
 if(NOT ZANDOO_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert not found: install the Debian package librsvg2-bin")
-endif()
-
-set(ZANDOO_SYNTH_ARGS)
-set(ZANDOO_SYNTH_DEPENDS)
-if(EXISTS ${CMAKE_SOURCE_DIR}/tools/synth/synth.cmake)
-  include(${CMAKE_SOURCE_DIR}/tools/synth/synth.cmake)
-  set(ZANDOO_SYNTH_ARGS --synth $<TARGET_FILE:zandoo_synth>)
-  set(ZANDOO_SYNTH_DEPENDS zandoo_synth)
-else()
-  message(STATUS "tools/synth/synth.cmake not present: sounds and music are left out of the assets")
 endif()
 
 file(GLOB_RECURSE ZANDOO_ASSET_SOURCES CONFIGURE_DEPENDS
@@ -28,10 +19,10 @@ add_custom_command(
   OUTPUT ${ZANDOO_ASSET_MANIFEST}
   COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1
           ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/assets/build_assets.py
-          --out ${ZANDOO_ASSET_OUT} ${ZANDOO_SYNTH_ARGS}
+          --out ${ZANDOO_ASSET_OUT} --synth $<TARGET_FILE:zandoo_synth>
           --rsvg ${ZANDOO_RSVG_CONVERT}
           --assets ${CMAKE_SOURCE_DIR}/assets
-  DEPENDS ${ZANDOO_ASSET_SOURCES} ${ZANDOO_SYNTH_DEPENDS}
+  DEPENDS ${ZANDOO_ASSET_SOURCES} zandoo_synth
   COMMENT "Building assets into ${ZANDOO_ASSET_OUT}"
   VERBATIM)
 add_custom_target(zandoo_assets ALL DEPENDS ${ZANDOO_ASSET_MANIFEST})

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config
+packages=(build-essential clang cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           librsvg2-bin python3 fonts-dosis fonts-dejavu-core libgl1-mesa-dri libegl-mesa0
@@ -22,15 +22,20 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+build() {
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build build -j"$(nproc)"
+}
 
 case "${1:-play}" in
     play)
         shift || true
+        build
         exec ./build/zandoo "$@"
         ;;
     test)
+        # The project's own check: a warning is an error here.
+        build -DZANDOO_WERROR=ON
         # Tests run headless; the one that opens a real window gets a virtual display.
         xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j"$(nproc)"
         ;;

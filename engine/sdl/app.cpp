@@ -18,6 +18,7 @@
 #include "engine/core/report.h"
 #include "engine/core/user_error.h"
 #include "engine/gfx/asset_check.h"
+#include "engine/sdl/asset_dir.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/sdl/sdl_platform.h"
@@ -74,7 +75,7 @@ public:
         check_shot_folders(opt_.shots);
         const bool window = !opt_.headless;
         libs_.emplace(window);
-        manifest_ = Manifest::load(default_asset_dir());
+        manifest_ = Manifest::load(find_asset_dir(game_.app));
         check_asset_files(manifest_);
         check_asset_names(manifest_, game_.assets);
         load_script();
@@ -366,14 +367,6 @@ private:
 };
 
 }  // namespace
-
-std::string default_asset_dir() {
-    if (const char* env = SDL_getenv("ZANDOO_ASSETS"); env && *env) return env;
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "assets" : std::string("assets");
-    SDL_free(base);
-    return dir;
-}
 
 int run_app(const Options& options, GameHooks& game) {
     set_report_program(game.app.program);

@@ -53,7 +53,4 @@ struct GameHooks {
 // a full disk) or any other failure.
 int run_app(const Options& options, GameHooks& game);
 
-// The asset folder beside the executable, or $ZANDOO_ASSETS when set.
-std::string default_asset_dir();
-
 }  // namespace engine

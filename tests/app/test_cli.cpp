@@ -52,14 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"missing_replay", "--headless --frames 2 --input nowhere.txt", "nowhere.txt"},
                       RefusalCase{"bad_replay_line", "--headless --frames 20 --input bad.txt", "bad.txt:3"},
                       RefusalCase{"unknown_scene", "--headless --frames 2 --scene r_moon", "r_moon"},
-                      RefusalCase{"unwritable_trace", "--headless --frames 2 --trace /nonexistent/t.jsonl",
-                                  "/nonexistent/t.jsonl"},
+                      // bad.txt is a file: no folder can be made under it, not even by root.
+                      RefusalCase{"unwritable_trace", "--headless --frames 2 --trace bad.txt/t.jsonl",
+                                  "bad.txt/t.jsonl"},
                       RefusalCase{"game_option_without_value", "--headless --frames 2 --scene=",
                                   "zandoo: --scene needs NAME, got nothing"},
                       RefusalCase{"game_flag_with_value", "--headless --frames 2 --autoplay=1",
                                   "zandoo: --autoplay takes no value, got 1"},
-                      RefusalCase{"shot_without_a_folder", "--headless --frames 20 --shot 10:/nonexistent/a.png",
-                                  "cannot write the picture /nonexistent/a.png"},
+                      RefusalCase{"shot_without_a_folder", "--headless --frames 20 --shot 10:bad.txt/a.png",
+                                  "cannot write the picture bad.txt/a.png"},
                       RefusalCase{"trace_on_a_full_disk", "--headless --frames 30 --trace /dev/full",
                                   "cannot write the trace file /dev/full"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -140,8 +141,9 @@ TEST(Refused, RunsLeaveNoSaveFolderAndNoTrace) {
     const fs::path home = dir.path / "home", trace = dir.path / "t.jsonl";
     const std::string env = "cd " + dir.path.string() + " && HOME=" + home.string() +
                             " XDG_DATA_HOME=" + (home / "data").string();
-    for (const char* args : {"--scene r_bogus", "--trace /nonexistent/t.jsonl", "--input bad.txt",
-                             "--shot 5:/nonexistent/a.png"}) {
+    // bad.txt is a file: nothing can be written under it, not even by root.
+    for (const char* args : {"--scene r_bogus", "--trace bad.txt/t.jsonl", "--input bad.txt",
+                             "--shot 5:bad.txt/a.png"}) {
         const std::string with_trace = std::string(args).find("--trace") == std::string::npos
                                            ? std::string(args) + " --trace " + trace.string()
                                            : std::string(args);

@@ -127,8 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "s.txt:2: no scene of the game has entities of type 'o_bogus_type'"},
         Refusal{"bad_replay_line", [](RunApp& run) { run.options.input_file = run.file("s.txt", "3 fly\n").string(); },
                 "s.txt:1: unknown event 'fly'"},
-        Refusal{"unwritable_trace", [](RunApp& run) { run.options.trace_file = "/nonexistent/t.jsonl"; },
-                "cannot write the trace file /nonexistent/t.jsonl"},
+        // Through a regular file: nothing can be written there, not even by root.
+        Refusal{"unwritable_trace",
+                [](RunApp& run) {
+                    run.file("plain.txt", "x\n");
+                    run.options.trace_file = (run.dir.path / "plain.txt" / "t.jsonl").string();
+                },
+                "plain.txt/t.jsonl"},
         Refusal{"shot_without_a_folder",
                 [](RunApp& run) { run.options.shots = {{2, (run.dir.path / "none" / "a.png").string()}}; },
                 "/none/a.png: there is no folder"},

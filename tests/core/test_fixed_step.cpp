@@ -34,7 +34,8 @@ TEST_P(Refresh, SameStepsForTheSameElapsedTime) {
 
 INSTANTIATE_TEST_SUITE_P(Displays, Refresh,
                          ::testing::Values(RefreshCase{30, 10}, RefreshCase{60, 10}, RefreshCase{120, 10},
-                                           RefreshCase{144, 10}));
+                                           RefreshCase{144, 10}),
+                         [](const auto& p) { return std::to_string(static_cast<int>(p.param.hz)) + "_hz"; });
 
 TEST(FixedStep, SixtyHertzRunsExactlyOneStepPerDrawing) {
     FixedStep clock;
@@ -58,6 +59,10 @@ TEST_P(Stall, IsCutShortInsteadOfBurstingIntoCatchUpSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Stalls, Stall,
                          ::testing::Values(StallCase{250, FixedStep::kMaxSteps}, StallCase{1000, FixedStep::kMaxSteps},
-                                           StallCase{50, 3}, StallCase{0, 0}, StallCase{-5, 0}));
+                                           StallCase{50, 3}, StallCase{0, 0}, StallCase{-5, 0}),
+                         [](const auto& p) {
+                             const int ms = static_cast<int>(p.param.stall_ms);
+                             return (ms < 0 ? "minus_" : "") + std::to_string(ms < 0 ? -ms : ms) + "_ms";
+                         });
 
 }  // namespace

@@ -193,7 +193,10 @@ TEST_P(ScoreDrawing, ShadowUnderTheScoreAtTheSceneCentreLevelWithTheDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ScoreDrawing,
-                         ::testing::Values(ScoreCase{{1024, 768}, 512}, ScoreCase{{1920, 1080}, 682.5}));
+                         ::testing::Values(ScoreCase{{1024, 768}, 512}, ScoreCase{{1920, 1080}, 682.5}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.display.w) + "x" + std::to_string(p.param.display.h);
+                         });
 
 struct PulseCase {
     double score;
@@ -227,7 +230,8 @@ TEST_P(ScorePulse, StrongerOnEveryTenthPointAndSettlingInFifteenFrames) {
 
 INSTANTIATE_TEST_SUITE_P(Points, ScorePulse,
                          ::testing::Values(PulseCase{1, 1.2}, PulseCase{7, 1.2}, PulseCase{10, 1.4},
-                                           PulseCase{20, 1.4}, PulseCase{21, 1.2}, PulseCase{110, 1.4}));
+                                           PulseCase{20, 1.4}, PulseCase{21, 1.2}, PulseCase{110, 1.4}),
+                         [](const auto& p) { return "score_" + std::to_string(static_cast<int>(p.param.score)); });
 
 TEST_F(BankDisplay, CountPulsesOnACoinAndSettlesInFifteenFrames) {
     to_run();
@@ -399,7 +403,8 @@ TEST_P(DirectEntry, AWorldSceneRevealsTheDisplayToSlideInAndUnfold) {
     EXPECT_DOUBLE_EQ(b->length, 162);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, DirectEntry, ::testing::Values("r_penguin", "r_sea", "r_kiwi_iphone"));
+INSTANTIATE_TEST_SUITE_P(Scenes, DirectEntry, ::testing::Values("r_penguin", "r_sea", "r_kiwi_iphone"),
+                         [](const auto& p) { return std::string(p.param); });
 
 TEST_F(BankDisplay, TheTitleEnteredDirectlyShowsTheDisplayUnfolding) {
     boot({1024, 768}, "r_select");

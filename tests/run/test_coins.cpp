@@ -370,6 +370,7 @@ TEST_P(LongRun, KeepsAFlatEntityCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, LongRun,
-                         ::testing::Values("r_penguin", "r_ostrich_iphone", "r_kiwi", "r_sea", "r_sea_outside"));
+                         ::testing::Values("r_penguin", "r_ostrich_iphone", "r_kiwi", "r_sea", "r_sea_outside"),
+                         [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

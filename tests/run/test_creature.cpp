@@ -97,7 +97,8 @@ TEST_P(TakeOff, ARunningCreatureTakesOffOnReleaseAndFlapsOnPressInFlight) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TakeOff,
                          ::testing::Values(LiftCase{"r_penguin", 30, false}, LiftCase{"r_kiwi_iphone", 30, false},
-                                           LiftCase{"r_sea", 20, false}, LiftCase{"r_sea_outside", 30, true}));
+                                           LiftCase{"r_sea", 20, false}, LiftCase{"r_sea_outside", 30, true}),
+                         [](const auto& p) { return std::string(p.param.scene); });
 
 struct FlightCase {
     const char* scene;
@@ -139,7 +140,8 @@ TEST_P(Flight, RisesFourteenFramesHangsOneThenFallsUnderGravityAndLands) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Flight,
                          ::testing::Values(FlightCase{"r_penguin", 0.4, 10}, FlightCase{"r_ostrich", 0.4, 8},
-                                           FlightCase{"r_sea", 0.4, 10}, FlightCase{"r_sea_outside", 0.3, 10}));
+                                           FlightCase{"r_sea", 0.4, 10}, FlightCase{"r_sea_outside", 0.3, 10}),
+                         [](const auto& p) { return std::string(p.param.scene); });
 
 struct SwipeCase {
     const char* scene;
@@ -187,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"r_kiwi", 64, true, 16}, SwipeCase{"r_ostrich", 64, true, 12},
                       SwipeCase{"r_ostrich_iphone", 63, false, 0},
                       // The fish never slides; without a marker a swipe is a take-off.
-                      SwipeCase{"r_sea", 100, false, 0}, SwipeCase{"r_sea", -100, false, 0}));
+                      SwipeCase{"r_sea", 100, false, 0}, SwipeCase{"r_sea", -100, false, 0}),
+    [](const auto& p) {
+        const int dy = static_cast<int>(p.param.dy);
+        const std::string way = dy > 0 ? "_down_" : dy < 0 ? "_up_" : "_still";
+        return std::string(p.param.scene) + way + (dy == 0 ? "" : std::to_string(dy > 0 ? dy : -dy));
+    });
 
 TEST_F(Creature, TheOstrichSlidePlaysItsFirstFrameOnceThenLoopsTheRest) {
     ready("r_ostrich");
@@ -227,7 +234,16 @@ TEST_P(TopEdge, NoFlapWhileWithin22AndAHalfOfTheSpriteHeightFromTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, TopEdge,
                          ::testing::Values(TopCase{40, false}, TopCase{82.5, false}, TopCase{82.75, true},
-                                           TopCase{300, true}));
+                                           TopCase{300, true}),
+                         [](const auto& p) {
+                             // 82.75 is y_82_75: a name has no point in it.
+                             std::string y = std::to_string(p.param.y);
+                             y.erase(y.find_last_not_of('0') + 1);
+                             if (y.back() == '.') y.pop_back();
+                             for (char& ch : y)
+                                 if (ch == '.') ch = '_';
+                             return "y_" + y;
+                         });
 
 struct FlashCase {
     int frame;  // of the scene, counted from 1
@@ -261,7 +277,8 @@ TEST_P(DuringFlash, PressesWaitForTheFlashToGoReleasesForItToHalve) {
 INSTANTIATE_TEST_SUITE_P(Frames, DuringFlash,
                          ::testing::Values(FlashCase{1, false, false}, FlashCase{10, false, false},
                                            FlashCase{11, false, true}, FlashCase{20, false, true},
-                                           FlashCase{21, true, true}));
+                                           FlashCase{21, true, true}),
+                         [](const auto& p) { return "frame_" + std::to_string(p.param.frame); });
 
 TEST_F(Creature, TwoObstaclesTouchedInOneFrameMakeOneHit) {
     ready("r_penguin");
@@ -328,7 +345,10 @@ INSTANTIATE_TEST_SUITE_P(Poses, Hit,
                                            HitCase{"r_ostrich", true, "s_ostrich_hit", 216},
                                            HitCase{"r_kiwi", false, "s_kiwi_hit", 216},
                                            HitCase{"r_sea", true, "s_fish_hit", 226},
-                                           HitCase{"r_sea_outside_iphone", false, "s_fish_hit", 226}));
+                                           HitCase{"r_sea_outside_iphone", false, "s_fish_hit", 226}),
+                         [](const auto& p) {
+                             return std::string(p.param.scene) + (p.param.flying ? "_flying" : "_running");
+                         });
 
 TEST_F(Creature, AHitDuringTheSlideEndsIt) {
     ready("r_kiwi");
@@ -490,7 +510,10 @@ TEST_P(Revive, ResumesAt216InThePoseOfTheHitAndBlinksUnhurtFor90Frames) {
 
 INSTANTIATE_TEST_SUITE_P(Poses, Revive,
                          ::testing::Values(ReviveCase{"r_penguin", false, 30}, ReviveCase{"r_penguin", true, 30},
-                                           ReviveCase{"r_sea", true, 20}, ReviveCase{"r_sea_outside", true, 30}));
+                                           ReviveCase{"r_sea", true, 20}, ReviveCase{"r_sea_outside", true, 30}),
+                         [](const auto& p) {
+                             return std::string(p.param.scene) + (p.param.flying ? "_flying" : "_running");
+                         });
 
 TEST_F(Creature, AHitWhileInvulnerableDoesNothing) {
     ready("r_kiwi");
@@ -528,6 +551,7 @@ INSTANTIATE_TEST_SUITE_P(Poses, DrawOrder,
                                            DrawCase{"r_sea", "s_fish_run", false},
                                            DrawCase{"r_sea_outside", "s_fish_run", true},
                                            DrawCase{"r_sea_outside", "s_fish_hit", true},
-                                           DrawCase{"r_sea_outside", "s_fish_fly", false}));
+                                           DrawCase{"r_sea_outside", "s_fish_fly", false}),
+                         [](const auto& p) { return std::string(p.param.scene) + "_" + p.param.pose; });
 
 }  // namespace

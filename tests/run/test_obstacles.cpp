@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Worlds, SteadySpawn,
                          ::testing::Values(SpawnCase{"r_penguin", 1024, 164, 560},
                                            SpawnCase{"r_ostrich_iphone", 1365, 178, 544},
                                            SpawnCase{"r_kiwi", 1024, 166, 560}, SpawnCase{"r_sea", 1024, 160, 768},
-                                           SpawnCase{"r_sea_outside_iphone", 1365, 160, 768}));
+                                           SpawnCase{"r_sea_outside_iphone", 1365, 160, 768}),
+                         [](const auto& p) { return std::string(p.param.scene); });
 
 TEST_F(RunFixture, EverySecondSteadyGroupCarriesCoinsTheFirstLayoutNone) {
     enter("r_penguin");
@@ -185,7 +186,8 @@ TEST_P(FirstLayout, TwoGroupsHalfASceneApartStartingAtTheRightEdge) {
 INSTANTIATE_TEST_SUITE_P(Scenes, FirstLayout,
                          ::testing::Values(LayoutCase{"r_penguin", 1024, 164}, LayoutCase{"r_ostrich", 1024, 178},
                                            LayoutCase{"r_kiwi_iphone", 1365, 166}, LayoutCase{"r_sea", 1024, 160},
-                                           LayoutCase{"r_sea_iphone", 1365, 160}));
+                                           LayoutCase{"r_sea_iphone", 1365, 160}),
+                         [](const auto& p) { return std::string(p.param.scene); });
 
 TEST_F(RunFixture, AboveTheSeaTheFirstLayoutIsFixed) {
     for (const char* scene : {"r_sea_outside", "r_sea_outside_iphone"}) {
@@ -312,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Marker,
                                            MarkerCase{"r_ostrich", 706, 544, 504, false},
                                            MarkerCase{"r_kiwi_iphone", 706, 560, 520, false},
                                            MarkerCase{"r_sea", 806, 768, 384, true},
-                                           MarkerCase{"r_sea_outside", 806, 768, 384, false}));
+                                           MarkerCase{"r_sea_outside", 806, 768, 384, false}),
+                         [](const auto& p) { return std::string(p.param.scene); });
 
 TEST_F(RunFixture, APairPutsOutNoMarkerAndNeitherDoesASinglePastTheCreature) {
     enter("r_penguin");
@@ -362,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MarkerFade,
                          ::testing::Values(std::pair<const char*, bool>{"r_penguin", false},
                                            std::pair<const char*, bool>{"r_ostrich_iphone", false},
                                            std::pair<const char*, bool>{"r_sea", true},
-                                           std::pair<const char*, bool>{"r_sea_outside", true}));
+                                           std::pair<const char*, bool>{"r_sea_outside", true}),
+                         [](const auto& p) { return std::string(p.param.first); });
 
 TEST_F(RunFixture, AfterARetryTheFirstMarkerShowsAgain) {
     enter("r_kiwi");
@@ -400,6 +404,7 @@ TEST_P(Bobbing, BobsThirtyPixelsAwayFromItsRestAndBackIn40Frames) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Bobbing,
                          ::testing::Values(BobCase{"r_penguin", 1.5}, BobCase{"r_sea_outside", 1.5},
-                                           BobCase{"r_sea", -1.5}, BobCase{"r_sea_iphone", -1.5}));
+                                           BobCase{"r_sea", -1.5}, BobCase{"r_sea_iphone", -1.5}),
+                         [](const auto& p) { return std::string(p.param.scene); });
 
 }  // namespace

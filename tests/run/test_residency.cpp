@@ -65,6 +65,7 @@ TEST_P(Residency, NoDecodeOrTextureAfterTheRunsFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Worlds, Residency,
                          ::testing::Values("r_penguin", "r_ostrich", "r_kiwi", "r_sea", "r_sea_outside",
-                                           "r_sea_iphone"));
+                                           "r_sea_iphone"),
+                         [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST_P(SoundSwitch, PlaysOnlyWhileTheSoundIsOn) {
     EXPECT_TRUE(fakes->log.sounds.empty()) << "no silent instance is started either";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEffect, SoundSwitch, ::testing::Values(7, 8, 9, 11, 12, 13, 14, 15, 16, 17));
+INSTANTIATE_TEST_SUITE_P(EveryEffect, SoundSwitch, ::testing::Values(7, 8, 9, 11, 12, 13, 14, 15, 16, 17),
+                         [](const auto& p) { return "sound_" + std::to_string(p.param); });
 
 struct TextCase {
     engine::Size display;
@@ -64,7 +65,10 @@ TEST_P(FloatingText, ShrinksTenFramesFadesTwentyAndIsGoneAfterThirty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FloatingText,
-                         ::testing::Values(TextCase{{1024, 768}, 512}, TextCase{{1920, 1080}, 682.5}));
+                         ::testing::Values(TextCase{{1024, 768}, 512}, TextCase{{1920, 1080}, 682.5}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.display.w) + "x" + std::to_string(p.param.display.h);
+                         });
 
 TEST_F(GameFixture, SeveralFloatingTextsRunTheirOwnCourse) {
     boot();

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, LayoutTest,
                          ::testing::Values(LayoutCase{1024, 768, true}, LayoutCase{2048, 1536, true},
                                            LayoutCase{768, 1024, true}, LayoutCase{1920, 1080, false},
                                            LayoutCase{1080, 1920, false}, LayoutCase{1280, 800, false},
-                                           LayoutCase{2160, 1080, false}, LayoutCase{1366, 1024, false}));
+                                           LayoutCase{2160, 1080, false}, LayoutCase{1366, 1024, false}),
+                         [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
 
 TEST(LayoutShape, ToleranceMatchesFourThirdsOnlyClosely) {
     EXPECT_TRUE(game::is_standard_display({4000, 3000}));
@@ -218,7 +219,10 @@ TEST_P(PathShift, SweatPathsMoveRightOnlyInTheWideLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PathShift,
-                         ::testing::Values(PathCase{{1024, 768}, 0}, PathCase{{1920, 1080}, 170.5}));
+                         ::testing::Values(PathCase{{1024, 768}, 0}, PathCase{{1920, 1080}, 170.5}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.display.w) + "x" + std::to_string(p.param.display.h);
+                         });
 
 TEST_F(GameFixture, CoinsReachTheFileWhenTheProgramEndsOnlyIfTheyChanged) {
     save.write("ZND.ini", "[progress]\ncoins=40\nhscore0=3\n");
