@@ -361,7 +361,14 @@ void IniStore::set_line(std::string_view section, std::string_view key, const st
     } else {
         end_last_line();
         if (bytes_.size() > body_start(bytes_)) bytes_ += end;  // a blank line before the new section
-        bytes_ += "[" + std::string(section) + "]" + end + line + end;
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the
+        // same text built with "+" in an optimised build.
+        bytes_ += '[';
+        bytes_ += section;
+        bytes_ += ']';
+        bytes_ += end;
+        bytes_ += line;
+        bytes_ += end;
     }
 }
 

@@ -314,7 +314,12 @@ INSTANTIATE_TEST_SUITE_P(Views, WalkWhileCreating,
 
 TEST_F(WorldTest, EntitiesRemovedDuringAWalkAreSkippedAndGoneAtOnce) {
     std::vector<Probe*> made;
-    for (int i = 0; i < 6; ++i) made.push_back(&probe("p" + std::to_string(i), 0, 0));
+    for (int i = 0; i < 6; ++i) {
+        // Appended, not "p" + ...: GCC 12 warns falsely (-Wrestrict) about that in an optimised build.
+        std::string name = "p";
+        name += std::to_string(i);
+        made.push_back(&probe(name, 0, 0));
+    }
     std::vector<std::uint64_t> visited;
     for (Probe* p : world->all<Probe>()) {
         visited.push_back(p->id());
