@@ -3,7 +3,6 @@
 // build's checksum cannot see (the manifest entry made again for the damaged file)
 // still ends in one line, without the libraries' own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "engine/core/manifest.h"
+#include "tests/app/program.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -24,16 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The built asset folder mirrored by links, with its own manifest, so that one
 // file at a time can be damaged without touching the build.
 class AssetCopy {
 public:
-    AssetCopy() : manifest_(slurp(fs::path(ZANDOO_ASSET_DIR) / "manifest.txt")) {
+    AssetCopy() : manifest_(program_test::slurp(fs::path(ZANDOO_ASSET_DIR) / "manifest.txt")) {
         const fs::path from(ZANDOO_ASSET_DIR);
         for (const auto& entry : fs::recursive_directory_iterator(from)) {
             if (!entry.is_regular_file() || entry.path().filename() == "manifest.txt") continue;
@@ -64,21 +59,10 @@ public:
         save_manifest();
     }
 
-    struct Result {
-        int code = -1;
-        std::string out, err;
-    };
-
-    Result run(const std::string& args) const {
-        const fs::path out = dir_.path / "stdout.txt", err = dir_.path / "stderr.txt";
-        const std::string cmd = "ZANDOO_ASSETS=" + root().string() + " " ZANDOO_BINARY_DIR "/zandoo " + args +
-                                " --save-dir " + dir_.path.string() + " >" + out.string() + " 2>" + err.string();
-        const int status = std::system(cmd.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
+    // The program on this copy, saving into the copy's own folder.
+    program_test::Result run(const std::string& args) const {
+        return program_test::run(args + " --save-dir " + dir_.path.string(), dir_,
+                                 "ZANDOO_ASSETS=" + root().string());
     }
 
 private:
@@ -89,7 +73,7 @@ private:
     std::string manifest_;
 };
 
-std::string read_built(const std::string& file) { return slurp(fs::path(ZANDOO_ASSET_DIR) / file); }
+std::string read_built(const std::string& file) { return program_test::slurp(fs::path(ZANDOO_ASSET_DIR) / file); }
 
 // Every third byte of the body flipped: the header (the first `keep` bytes) and the
 // closing 12 bytes left alone.
@@ -116,7 +100,7 @@ TEST_P(DamagedAssets, StopTheGameWithOneLineNamingTheFile) {
     AssetCopy copy;
     const std::string file = c.file(copy.real());
     copy.replace(file, c.damage(read_built(file)), c.restamp);
-    const AssetCopy::Result r = copy.run(c.args);
+    const program_test::Result r = copy.run(c.args);
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
