@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential clang cmake ninja-build pkg-config
-          libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+          libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           librsvg2-bin python3 fonts-dosis fonts-dejavu-core libgl1-mesa-dri libegl-mesa0
           xvfb xauth valgrind time)
