@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame.h"
 #include "engine/audio/audio.h"
 #include "engine/core/options.h"
 #include "engine/core/world.h"
@@ -43,12 +44,7 @@ protected:
         ASSERT_NE(who(), nullptr);
         player = std::make_unique<game::Autoplay>();
     }
-    void frame() {
-        world->step();
-        world->draw();
-        fakes->log.clear();
-        world->end_frame();
-    }
+    void frame() { engine::run_frame(*world, {.draw = true, .audio_ms = 0, .record = {}}); }
     // One frame with the built-in player's touches, handed over as the program
     // hands them: in display pixels of the whole display.
     std::vector<engine::InputEvent> autoplay_frame() {
@@ -199,8 +195,7 @@ TEST_F(AutoplayRun, TouchesNothingOnceTheCreatureIsHitOrOutsideARun) {
         std::vector<engine::InputEvent> touches;
         fresh.play(w, touches);
         EXPECT_TRUE(touches.empty());
-        w.step();
-        w.end_frame();
+        engine::run_frame(w, {.draw = false, .audio_ms = 0, .record = {}});
     }
 }
 

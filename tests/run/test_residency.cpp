@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/frame.h"
 #include "engine/audio/audio.h"
 #include "engine/core/options.h"
 #include "engine/core/world.h"
@@ -40,12 +41,7 @@ TEST_P(Residency, NoDecodeOrTextureAfterTheRunsFirstFrame) {
     world.view().port_h = display.h;
     engine::GameHooks hooks = testing_support::start_game(world, GetParam());
 
-    auto frame = [&] {
-        world.step();
-        world.draw();
-        log.clear();
-        world.end_frame();
-    };
+    auto frame = [&] { engine::run_frame(world, {.draw = true, .audio_ms = 0, .record = {}}); };
     while (world.scene_name() != GetParam()) frame();
     frame();  // the world's first frame makes its images resident
     const engine::GfxStats first = canvas->stats();
