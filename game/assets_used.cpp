@@ -8,6 +8,7 @@ engine::AssetNames assets_used() {
         // Start-up and the title.
         "s_logo", "bck_title", "s_main_title", "s_main_penguin", "s_main_ostrich", "s_main_kiwi", "s_main_fish",
         "s_main_coin", "s_main_bank", "s_main_trophies", "s_main_sound", "s_main_arrow", "s_play",
+        "s_main_story", "s_more", "s_social_tab", "s_achievements", "s_leaderboards", "s_unlock", "s_stats_area",
         // The story's images that start-up warms, and its sparkle.
         "s_story_exit", "s_story1_paper", "s_story2_penguin", "s_story3_earth", "s_story4_penguin",
         "s_story4_ostrich", "s_story4_kiwi", "s_story4_fish", "s_stairs", "s_star_particle",

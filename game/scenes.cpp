@@ -7,10 +7,11 @@
 #include "engine/gfx/canvas.h"
 #include "game/endrun/o_gameover.h"
 #include "game/menus/o_main_coin.h"
-#include "game/menus/o_selector_title.h"
+#include "game/menus/title_scenes.h"
 #include "game/run/world_scenes.h"
 #include "game/run/world_table.h"
 #include "game/shared/global.h"
+#include "game/shared/launch.h"
 #include "game/shared/layout.h"
 #include "game/shared/music.h"
 #include "game/shared/scene_role.h"
@@ -23,7 +24,6 @@ namespace {
 using engine::place;
 using engine::SceneDef;
 
-constexpr double kTitleY = 200;
 constexpr double kLogoX = 512, kLogoY = 384;
 
 SceneRole role(Screen screen, Layout layout, std::string twin) {
@@ -63,12 +63,7 @@ void register_scenes(engine::World& w) {
               SceneDef{"r_logo_169", kWideWidth, kSceneHeight, {place<o_ini>(kLogoX + kWideShift, kLogoY)},
                        logo_scene_start},
               role(Screen::Logo, Layout::Wide, "r_logo"));
-    add_scene(w, SceneDef{"r_select", kStandardWidth, kSceneHeight, {place<o_selector_title>(512, kTitleY)}, {}},
-              role(Screen::Title, Layout::Standard, "r_select_iphone"));
-    add_scene(w,
-              SceneDef{"r_select_iphone", kWideWidth, kSceneHeight, {place<o_selector_title>(512, kTitleY)},
-                       fit_view_to_display},
-              role(Screen::Title, Layout::Wide, "r_select"));
+    register_title_scenes(w);
     register_world_scenes(w);
 }
 
@@ -92,26 +87,21 @@ void enter_directly(engine::World& w, const std::string& name) {
     g.tutorial = 1;
     g.tutorial_outside = 1;
     const SceneRole* role = find_scene_role(w, name);
-    const WorldRow* row = world_row(w, name);
-    if (row) {
+    auto* bank = w.find<o_main_coin>();
+    if (const WorldRow* row = world_row(w, name)) {
         g.character = &w.sprite(row->character);
         // The title lets go of its textures before a run.
         w.canvas().flush_textures();
-        // The loading scene's launch starts the world's music.
+        // The loading scene's launch starts the world's music, and its end
+        // hands the bank display over to slide in, with the count the title
+        // faded in.
         start_world_music(w, role->music);
+        if (bank) bank->alpha = 1;
+        sc_go_to_level(w, name);
+        return;
     }
-    if (auto* bank = w.find<o_main_coin>()) {
-        // The bank display as the way through the title would leave it: folded
-        // on the title as the fade into it shows it; for a run, revealed to
-        // slide in as the loading scene hands it over, with the count the
-        // title faded in.
-        if (role && role->screen == Screen::Title) {
-            bank->fold();
-        } else if (row) {
-            bank->reveal_for_run();
-            bank->alpha = 1;
-        }
-    }
+    // On the title, folded as the fade into it shows it.
+    if (bank && role && role->screen == Screen::Title) bank->fold();
     w.goto_scene(name);
 }
 

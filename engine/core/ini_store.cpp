@@ -373,10 +373,22 @@ void IniStore::set_line(std::string_view section, std::string_view key, const st
 }
 
 WriteResult IniStore::write(const std::string& section, const std::string& key, double value) {
-    if (!std::isfinite(value) || !valid_section(section) || !valid_key(key)) return WriteResult::Refused;
-    const std::string line = key + "=" + format_number(value);
-    if (line.size() > kMaxLineBytes) return WriteResult::Refused;
-    set_line(section, key, line);
+    return write(section, std::vector<Value>{{key, value}});
+}
+
+WriteResult IniStore::write(const std::string& section, const std::vector<Value>& values) {
+    if (!valid_section(section)) return WriteResult::Refused;
+    std::vector<std::string> lines;
+    lines.reserve(values.size());
+    for (const Value& v : values) {
+        if (!std::isfinite(v.value) || !valid_key(v.key)) return WriteResult::Refused;
+        std::string line = v.key;
+        line += '=';
+        line += format_number(v.value);
+        if (line.size() > kMaxLineBytes) return WriteResult::Refused;
+        lines.push_back(std::move(line));
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) set_line(section, values[i].key, lines[i]);
 
     if (held_) return WriteResult::Held;
     if (unread_pending_ && !keep_unread()) {

@@ -89,6 +89,13 @@ public:
     // or a line longer than kMaxLineBytes. Failed also when the file would grow
     // past kMaxFileBytes, since it could not be read back.
     WriteResult write(const std::string& section, const std::string& key, double value);
+    // Several values of one section in one replacement of the file: the disk
+    // holds all of them or none. Refused as a whole if any one would be.
+    struct Value {
+        std::string key;
+        double value = 0;
+    };
+    WriteResult write(const std::string& section, const std::vector<Value>& values);
     // Why the last Failed or Held write did not reach the disk.
     const std::string& write_error() const { return write_error_; }
 

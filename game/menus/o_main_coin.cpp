@@ -6,6 +6,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
+#include "game/menus/o_main_play.h"
 #include "game/shared/gameover_panel.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
@@ -56,6 +57,8 @@ void o_main_coin::unfold() {
 void o_main_coin::on_step() {
     if (on_title(world())) {
         unfold();
+        // The count fades in with the play button's text.
+        if (const o_main_play* play = world().find<o_main_play>()) alpha = play->alpha;
         return;
     }
     run_step();

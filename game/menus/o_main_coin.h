@@ -71,9 +71,7 @@ public:
     void hide_score() override;
 
     void fold() override;
-    // Shown with the strip folded, just left of the scene, to slide in and
-    // unfold as the world scene starts (the end of the loading scene).
-    void reveal_for_run();
+    void reveal_for_run() override;
     // A refused unlock: the count turns red for ten frames, counted again on each refusal.
     void refuse();
 

@@ -5,9 +5,11 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "engine/platform/platform.h"
+#include "game/menus/o_more.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/music.h"
+#include "game/shared/title_overlay.h"
 
 namespace game {
 
@@ -17,6 +19,7 @@ void o_selector_title::on_create() {
     w.platform().set_double_tap_as_second_button(false);
     w.platform().set_power_saving(false);
     w.random().seed_from_clock();
+    depth = kDepth;
     set_sprite("s_main_title");
     image_speed = 0;
     image_xscale = image_yscale = 0;
@@ -45,10 +48,17 @@ void o_selector_title::on_draw(engine::Canvas& c) {
     c.set_alpha(1);
     if (is_standard(global(w).ratio)) c.draw_sprite(back, 0, 0, 0);
     else c.draw_sprite_stretched(back, 0, 0, 0, w.scene_width(), w.scene_height());
-    draw_self(c);
+    if (!title_covered(w, TitleOverlay::Cover::Title)) draw_self(c);
 }
 
-void o_selector_title::on_back() { world().end_program(); }
+void o_selector_title::on_back() {
+    // The unlock dialog, the story, the trophies screen and the more panel each
+    // close on this same key; the title quits only when none of them was up.
+    engine::World& w = world();
+    if (title_covered(w, TitleOverlay::Cover::Carousel)) return;
+    if (const o_more* more = w.find<o_more>(); more && more->show_panel == 1) return;
+    w.end_program();
+}
 
 
 }  // namespace game

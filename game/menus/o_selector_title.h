@@ -6,6 +6,8 @@ namespace game {
 
 // The title scene's own entity: the caption, the title music, the title artwork
 // that spins and zooms in over the backdrop, and the back key that quits.
+// It is the first entity of the title scene, so its back key handler runs
+// before any overlay's: it decides on the state the key found.
 class o_selector_title : public engine::Entity {
     ZN_ENTITY(o_selector_title, engine::Entity)
 public:
@@ -16,6 +18,8 @@ public:
 
     static constexpr double kZoomTurn = -12;  // degrees a frame, clockwise
     static constexpr double kZoomGrow = 1.0 / 30;
+    // The backdrop is behind everything of the title.
+    static constexpr int kDepth = 1000;
 
     void on_create() override;
     void on_step() override;

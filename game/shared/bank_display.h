@@ -5,8 +5,8 @@ namespace game {
 
 // The bank display as the run, the floating words and the fades drive it: a
 // pulse of the score on a point, of the count on a coin, the score hidden under
-// a word, the strip folded at the fade into the title. The menus' o_main_coin is
-// the one kind.
+// a word, the strip folded at the fade into the title, and set to slide in at
+// the launch of a run. The menus' o_main_coin is the one kind.
 class BankDisplay : public engine::Entity {
     ZN_ENTITY(BankDisplay, engine::Entity)
 public:
@@ -15,6 +15,9 @@ public:
     virtual void hide_score() = 0;
     // Shown with the strip folded, to unfold again where it stands.
     virtual void fold() = 0;
+    // Shown with the strip folded, just left of the scene, to slide in and
+    // unfold as a world scene starts.
+    virtual void reveal_for_run() = 0;
 };
 
 }  // namespace game

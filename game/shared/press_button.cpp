@@ -24,6 +24,10 @@ void PressButton::on_press(const engine::Touch&) {
 
 void PressButton::on_release(const engine::Touch&) {
     if (!pressed() || world().exists<o_transition_out>()) return;
+    tap();
+}
+
+void PressButton::tap() {
     sc_sound(world(), kSoundClick, 0);
     act();
 }

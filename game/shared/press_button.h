@@ -22,6 +22,9 @@ protected:
     // Whether a press may enlarge the button now, beyond the fade.
     virtual bool takes_press() const { return true; }
     virtual void act() = 0;
+    // A completed tap: the click, then the action. A button whose answer makes
+    // its own sounds takes the tap whole.
+    virtual void tap();
 
     bool pressed() const;
 };

@@ -45,18 +45,20 @@ void Progress::read_into(Global& g) {
         g.trophy[static_cast<std::size_t>(i)] = clamp_flag(read("trophy" + std::to_string(i)));
 }
 
-void Progress::write(const std::string& key, double value) {
+void Progress::write(const std::string& key, double value) { write({{key, value}}); }
+
+void Progress::write(const std::vector<engine::IniStore::Value>& values) {
     ++writes_;
     bool saved = false;
     if (has_storage_) {
-        const engine::WriteResult result = store_.write(kSection, key, value);
+        const engine::WriteResult result = store_.write(kSection, values);
         saved = result == engine::WriteResult::Saved;
         // A saved write carries the whole of memory to the disk; a refused one
         // changes neither.
         if (result != engine::WriteResult::Refused) behind_ = !saved;
         if (!saved) report_unsaved(result);
     }
-    log_.writes.push_back({kSection, key, value, saved});
+    for (const engine::IniStore::Value& v : values) log_.writes.push_back({kSection, v.key, v.value, saved});
 }
 
 void Progress::report_unsaved(engine::WriteResult result) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/frame_log.h"
 #include "engine/core/ini_store.h"
@@ -35,6 +36,8 @@ public:
     double read(const std::string& key) const;
     // Writes one value (which the caller has already set in the global state).
     void write(const std::string& key, double value);
+    // Writes several values at once: the file holds all of them or none.
+    void write(const std::vector<engine::IniStore::Value>& values);
     // The value the file holds now, as far as this launch knows; not a number
     // while a write of this launch has not reached the disk, so that any value
     // differs from it.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/endrun/links.h"
+#include "game/shared/links.h"
 #include "tests/endrun/endrun_fixture.h"
 
 namespace {

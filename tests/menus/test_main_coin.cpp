@@ -132,7 +132,10 @@ TEST_F(BankDisplay, UnfoldsOnTheTitleInThirtyFramesAndShowsTheCountOnlyThen) {
             EXPECT_EQ(c->halign, engine::HAlign::Left);
             EXPECT_EQ(c->color, engine::kBlack);
         }
-        EXPECT_EQ(fakes->canvas.texts.size(), f < 30 ? 0u : 1u) << "no score on the title";
+        // Besides the play button's word, only the count: no score on the title.
+        std::size_t bank_texts = 0;
+        for (const auto& t : fakes->canvas.texts) bank_texts += t.text != "PLAY";
+        EXPECT_EQ(bank_texts, f < 30 ? 0u : 1u) << "no score on the title";
     }
 }
 

@@ -34,8 +34,6 @@ inline std::string endrun_manifest() {
            "sprite s_revive x.png frames=2 w=240 h=76 origin=120,38 bbox=3,3,237,73\n"
            "sprite s_retry x.png frames=1 w=200 h=110 origin=100,55 bbox=4,6,196,104\n"
            "sprite s_main x.png frames=1 w=200 h=110 origin=100,55 bbox=4,6,196,104\n"
-           "sprite s_social x.png frames=1 w=84 h=84 origin=42,42 bbox=4,4,80,80\n"
-           "sprite s_twitter x.png frames=1 w=84 h=84 origin=42,42 bbox=4,4,80,80\n"
            "sprite s_trophies_enabled x.png frames=10 w=110 h=110 origin=55,55 bbox=10,4,100,106\n";
 }
 

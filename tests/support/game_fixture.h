@@ -26,6 +26,16 @@ inline std::string startup_manifest() {
                           "s_story4_penguin", "s_story4_ostrich", "s_stairs", "s_story4_kiwi", "s_story4_fish",
                           "s_star_particle"})
         m += std::string("sprite ") + s + " x.png frames=2 w=100 h=50 origin=50,25 bbox=0,0,100,50\n";
+    // The rest of the title's art, sized and anchored as in the game's manifest.
+    m += "sprite s_main_story x.png frames=1 w=96 h=96 origin=48,48 bbox=4,4,92,92\n"
+         "sprite s_more x.png frames=1 w=90 h=90 origin=45,45 bbox=4,4,86,86\n"
+         "sprite s_social_tab x.png frames=1 w=103 h=212 origin=0,0 bbox=0,0,103,212\n"
+         "sprite s_achievements x.png frames=1 w=70 h=70 origin=35,35 bbox=3,3,67,67\n"
+         "sprite s_leaderboards x.png frames=1 w=70 h=70 origin=35,35 bbox=3,3,67,67\n"
+         "sprite s_social x.png frames=1 w=84 h=84 origin=42,42 bbox=4,4,80,80\n"
+         "sprite s_twitter x.png frames=1 w=84 h=84 origin=42,42 bbox=4,4,80,80\n"
+         "sprite s_unlock x.png frames=1 w=700 h=400 origin=350,200 bbox=4,4,696,390\n"
+         "sprite s_stats_area x.png frames=1 w=220 h=60 origin=0,0 bbox=0,0,220,60\n";
     m += "image bck_title t.png w=1024 h=768\n";
     m += "font f_main f.ttf size=32\n";
     m += "music mu_main m.wav\nmusic mu_penguin p.wav\n";

@@ -1,11 +1,11 @@
-#include "game/endrun/o_main_twitter.h"
+#include "game/shared/o_main_twitter.h"
 
 #include <cmath>
 
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "game/endrun/links.h"
+#include "game/shared/links.h"
 #include "game/shared/global.h"
 
 namespace game {
@@ -42,7 +42,7 @@ std::string share_message(double score) {
 }
 
 void o_main_twitter::on_create() {
-    LinkButton::on_create();
+    o_parent_tween::on_create();
     set_sprite("s_twitter");
     referrer = percent_encode(links::kSocialPage);
     tags = links::kShareTags;

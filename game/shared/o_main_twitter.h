@@ -2,15 +2,15 @@
 #include <string>
 #include <string_view>
 
-#include "game/endrun/link_button.h"
+#include "game/shared/o_parent_tween.h"
 
 namespace game {
 
 // The share button: a short post with the player's score, handed to the
 // browser on the social network's post-intent address. The post is composed
 // once, when the button is made, from the score at that moment.
-class o_main_twitter : public LinkButton {
-    ZN_ENTITY(o_main_twitter, LinkButton)
+class o_main_twitter : public o_parent_tween {
+    ZN_ENTITY(o_main_twitter, o_parent_tween)
 public:
     std::string referrer;  // the maker's social page, percent-encoded
     std::string tags;      // as the network takes them, not encoded

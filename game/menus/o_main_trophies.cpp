@@ -1,0 +1,13 @@
+#include "game/menus/o_main_trophies.h"
+
+#include "engine/core/world.h"
+
+namespace game {
+
+void o_main_trophies::on_create() {
+    o_parent_tween::on_create();
+    set_sprite("s_main_trophies");
+    enter_from(world().scene_width() + kOffSide, y);
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/menus/o_transition_out_effect.h"
+
+#include "engine/core/world.h"
+#include "engine/gfx/canvas.h"
+#include "game/menus/o_main_character.h"
+#include "game/menus/o_main_coin.h"
+#include "game/shared/global.h"
+#include "game/shared/launch.h"
+#include "game/shared/layout.h"
+#include "game/shared/music.h"
+#include "game/shared/scene_role.h"
+
+namespace game {
+namespace {
+
+int chosen(const engine::World& w) {
+    const o_main_character* shown = w.find<o_main_character>();
+    return shown ? shown->character : kPenguin;
+}
+
+}  // namespace
+
+void o_transition_out_effect::on_create() {
+    set_sprite(kFlying[static_cast<std::size_t>(chosen(world()))]);
+    image_speed = 0;
+}
+
+void o_transition_out_effect::on_step() {
+    if (x > 0) {
+        x -= static_cast<double>(world().scene_width()) / kSweepFrames;
+        if (x <= kEpsilon) x = 0;
+    }
+    if (x <= 0 && scene_role(world()).screen == Screen::Title) closed();
+}
+
+void o_transition_out_effect::closed() {
+    engine::World& w = world();
+    Global& g = global(w);
+    const int creature = chosen(w);
+    if (const o_main_character* shown = w.find<o_main_character>()) g.subimage = shown->frame();
+    g.character = sprite;
+    w.canvas().flush_textures();
+    if (auto* bank = w.find<o_main_coin>()) bank->image_alpha = 0;
+    // Straight into the run, as the loading scene's launch would leave it: the
+    // tutorial counted as shown, the world's music fading in.
+    const std::string& scene = world_scene_for(w, creature);
+    g.tutorial = 1;
+    start_world_music(w, find_scene_role(w, scene)->music);
+    sc_go_to_level(w, scene);
+    remove();
+}
+
+void o_transition_out_effect::on_draw_screen(engine::Canvas& c) {
+    engine::World& w = world();
+    c.set_alpha(1);
+    c.set_color(engine::kBlack);
+    c.fill_rect(x, 0, w.scene_width(), w.scene_height());
+}
+
+}  // namespace game

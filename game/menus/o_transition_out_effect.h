@@ -1,0 +1,30 @@
+#pragma once
+#include <array>
+
+#include "game/shared/title_overlay.h"
+
+namespace game {
+
+// The play curtain: a black sweep from the right edge across the title in 20
+// frames. Closed, it hands the chosen creature on (its flying sprite, the
+// frame the carousel showed), lets go of the title's textures, hides the bank
+// display and starts the run.
+class o_transition_out_effect : public TitleOverlay {
+    ZN_ENTITY(o_transition_out_effect, TitleOverlay)
+public:
+    static constexpr int kSweepFrames = 20;
+    // The flying sprite of each creature; the fish's is its swimming one.
+    static constexpr std::array<const char*, 4> kFlying{"s_penguin_fly", "s_ostrich_fly", "s_kiwi_fly", "s_fish_run"};
+
+    Cover covers() const override { return Cover::Nothing; }
+    void on_create() override;
+    void on_step() override;
+    void on_draw(engine::Canvas&) override {}
+    bool draws_in_screen_pass() const override { return true; }
+    void on_draw_screen(engine::Canvas& c) override;
+
+private:
+    void closed();
+};
+
+}  // namespace game
