@@ -8,7 +8,7 @@
 #include "engine/core/user_error.h"
 #include "game/assets_used.h"
 #include "game/entity_types.h"
-#include "game/run/autoplay.h"
+#include "game/built_in_player.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
 #include "game/shared/progress.h"
@@ -108,8 +108,9 @@ engine::GameHooks make_game() {
         Progress* p = session->progress.get();
         if (p && p->stored("coins") != session->state.global.coins) p->write("coins", session->state.global.coins);
     };
-    // The built-in player of --autoplay and of "autoplay on" in a replay.
-    auto player = std::make_shared<Autoplay>();
+    // The built-in player of --autoplay and of "autoplay on" in a replay: the
+    // menus and the run.
+    auto player = std::make_shared<BuiltInPlayer>();
     h.autoplay = [player](engine::World& w, std::vector<engine::InputEvent>& out) { player->play(w, out); };
     return h;
 }

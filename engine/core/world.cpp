@@ -111,6 +111,16 @@ double World::scene_to_display_y(double sy) const {
     return f.to_out_y(sy - view_.y);
 }
 
+DisplayPoint World::display_point_on(const Entity& e) const {
+    double sx = e.x, sy = e.y;
+    if (e.has_box()) {
+        const Entity::Box b = e.box();
+        sx = (b.left + b.right) / 2;
+        sy = (b.top + b.bottom) / 2;
+    }
+    return {scene_to_display_x(sx), scene_to_display_y(sy)};
+}
+
 void World::dispatch(const InputEvent& e) {
     if (e.kind == InputEvent::Kind::Back) {
         each_live([](Entity& en) { en.on_back(); });

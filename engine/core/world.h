@@ -57,6 +57,11 @@ struct View {
 
 // A touch or key as the platform delivered it, in output pixels of an output of
 // the given size (the display headless, the window's drawable otherwise).
+// A point of the display, in its pixels (touches as the platform reports them).
+struct DisplayPoint {
+    double x = 0, y = 0;
+};
+
 struct InputEvent {
     enum class Kind { Press, Move, Release, Back };
     Kind kind = Kind::Press;
@@ -158,6 +163,9 @@ public:
     // Where a scene position shows on the output (display pixels).
     double scene_to_display_x(double sx) const;
     double scene_to_display_y(double sy) const;
+    // Where a touch "on" an entity lands, in display pixels: the centre of its
+    // collision outline, or its position when it has none.
+    DisplayPoint display_point_on(const Entity& e) const;
 
     // --- shared resources ---
     const Manifest& manifest() const { return *svc_.manifest; }

@@ -178,14 +178,9 @@ private:
             if (ev.on_type) {
                 const Entity* target = world.find_by_name(ev.type);
                 if (!target) continue;  // nothing of that type now: the touch meets nothing
-                double sx = target->x, sy = target->y;
-                if (target->has_box()) {
-                    const Entity::Box b = target->box();
-                    sx = (b.left + b.right) / 2;
-                    sy = (b.top + b.bottom) / 2;
-                }
-                in.x = world.scene_to_display_x(sx);
-                in.y = world.scene_to_display_y(sy);
+                const DisplayPoint on = world.display_point_on(*target);
+                in.x = on.x;
+                in.y = on.y;
             } else if (ev.at_touch) {
                 in.x = last_display_x_;
                 in.y = last_display_y_;

@@ -38,6 +38,8 @@ public:
         std::uint64_t max_steps = 0;     // creature frames simulated in the costliest frame
     };
     const Stats& stats() const { return stats_; }
+    // Whether a slide's swipe is under way: its move and release are still to come.
+    bool mid_swipe() const { return gesture_ > 0; }
 
     // How far ahead the player looks, in frames.
     static constexpr int kHorizon = 100;

@@ -103,6 +103,20 @@ public:
     engine::GfxStats stats() const override { return {}; }
 };
 
+// Game services whose state a test sets, counting what the game asked of them.
+class FakeGameServices final : public engine::GameServices {
+public:
+    bool signed_in_ = false;
+    bool available_ = false;
+    int achievements_shown = 0, leaderboards_shown = 0, sign_ins = 0;
+
+    bool signed_in() const override { return signed_in_; }
+    bool available() const override { return available_; }
+    void show_achievements() override { ++achievements_shown; }
+    void show_leaderboards() override { ++leaderboards_shown; }
+    void sign_in() override { ++sign_ins; }
+};
+
 class FakePlatform final : public engine::Platform {
 public:
     engine::Size display{1024, 768};
@@ -112,7 +126,7 @@ public:
     bool power_saving = true;
     std::vector<std::string> urls;
     std::string dir;
-    engine::NoGameServices services_;
+    FakeGameServices services_;
 
     engine::Size display_size() const override { return display; }
     void set_caption(const std::string& c) override { caption_ = c; }
