@@ -248,6 +248,10 @@ void World::draw() {
 
 void World::end_frame() {
     prune();
+    if (flush_pending_) {
+        flush_pending_ = false;
+        canvas().flush_textures();
+    }
     if (!pending_scene_.empty()) change_scene();
     ++frame_;
 }

@@ -101,6 +101,10 @@ public:
     int scene_width() const { return scene_->width; }
     int scene_height() const { return scene_->height; }
     void goto_scene(const std::string& name);  // at the end of this step
+    // Frees every texture at the end of this frame, after its drawing (which
+    // would otherwise load again what the scene still shows), before a scene
+    // change asked for in it.
+    void flush_textures_after_frame() { flush_pending_ = true; }
     void restart_scene() { goto_scene(scene_->name); }
     // Enters the first scene at once (before frame 0).
     void start(const std::string& name);
@@ -219,6 +223,7 @@ private:
     Touch touch_pos_;
     bool touch_held_ = false;
     bool quit_ = false;
+    bool flush_pending_ = false;
     Context* context_ = nullptr;
     std::int64_t frame_ = 0;
     std::uint64_t next_id_ = 1;

@@ -39,7 +39,8 @@ void o_transition_out_effect::closed() {
     const int creature = chosen(w);
     if (const o_main_character* shown = w.find<o_main_character>()) g.subimage = shown->frame();
     g.character = sprite;
-    w.canvas().flush_textures();
+    // After this frame's drawing, which still shows the title under the curtain.
+    w.flush_textures_after_frame();
     if (auto* bank = w.find<o_main_coin>()) bank->image_alpha = 0;
     // Straight into the run, as the loading scene's launch would leave it: the
     // tutorial counted as shown, the world's music fading in.

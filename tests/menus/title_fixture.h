@@ -32,8 +32,10 @@ namespace testing_support {
 class TitleFixture : public ::testing::Test {
 protected:
     // Starts the program and runs it until the title's first frame: through the
-    // logo (the fade from it still clearing), or straight in.
-    void open(bool through_logo = false, engine::Size display = {1024, 768}) {
+    // logo (the fade from it still clearing), or straight in; with the sound
+    // switch as the player left it before the title (1 on, -1 off).
+    void open(bool through_logo = false, engine::Size display = {1024, 768}, int sound = 1) {
+        world.reset();  // a second opening: the old world goes before what it uses
         const bool wide = display.w * 3 != display.h * 4;
         scene = wide ? "r_select_iphone" : "r_select";
         manifest = std::make_unique<engine::Manifest>(
@@ -50,6 +52,8 @@ protected:
         while (world->scene_name() != scene) {
             ASSERT_LT(world->frame(), 400) << "never reached " << scene;
             frame();
+            // Start-up has turned the sound on by now.
+            if (world->scene_name() != scene) game::global(*world).sound = sound;
         }
     }
     // Straight in, then until every button has come in and the play button's

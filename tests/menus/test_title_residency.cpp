@@ -1,0 +1,113 @@
+// With the real art and the real canvas: the title decodes each of its images
+// once, however much of it the player uses, and the play curtain lets go of
+// them all before the run, whose images its first frame decodes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/frame.h"
+#include "engine/core/world.h"
+#include "engine/sdl/sdl_canvas.h"
+#include "game/menus/o_main_arrow.h"
+#include "game/menus/o_main_play.h"
+#include "game/menus/o_more.h"
+#include "game/menus/o_unlock.h"
+#include "game/shared/global.h"
+#include "tests/support/fakes.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+class TitleResidency : public ::testing::TestWithParam<engine::Size> {
+protected:
+    void SetUp() override { open(""); }
+    // The program started on this display, straight into `scene` if one is named.
+    void open(const std::string& scene) {
+        world.reset();
+        manifest = std::make_unique<engine::Manifest>(engine::Manifest::load(ZANDOO_ASSET_DIR));
+        const engine::Size display = GetParam();
+        canvas = engine::SdlCanvas::headless(*manifest, display);
+        audio = std::make_unique<engine::Audio>(*manifest, engine::make_silent_audio_device(), log);
+        platform.dir = save.path.string();
+        platform.display = display;
+        world = std::make_unique<engine::World>(
+            engine::Services{manifest.get(), canvas.get(), audio.get(), &platform, &log});
+        world->view().port_w = display.w;
+        world->view().port_h = display.h;
+        hooks = testing_support::start_game(*world, scene);
+    }
+    void frame() { engine::run_frame(*world, {.draw = true, .audio_ms = 0, .record = {}}); }
+    void tap(const engine::Entity& e) {
+        const engine::DisplayPoint at = world->display_point_on(e);
+        const auto w = static_cast<double>(platform.display.w), h = static_cast<double>(platform.display.h);
+        world->give_input({engine::InputEvent::Kind::Press, at.x, at.y, w, h});
+        frame();
+        world->give_input({engine::InputEvent::Kind::Release, at.x, at.y, w, h});
+        frame();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    game::o_main_arrow* right_arrow() const {
+        for (game::o_main_arrow* a : world->all<game::o_main_arrow>())
+            if (a->image_xscale < 0) return a;
+        return nullptr;
+    }
+    // Everything the title shows: each creature, the unlock dialog, the more
+    // panel open and closed again.
+    void use_the_whole_title() {
+        for (int i = 0; i < game::kCreatures; ++i) {
+            tap(*right_arrow());
+            frames(16);
+            if (!world->exists<game::o_unlock>() && game::global(*world).unlocked[static_cast<std::size_t>(i + 1) % 4] == 0) {
+                tap(*world->find<game::o_main_play>());
+                frames(5);
+                ASSERT_TRUE(world->exists<game::o_unlock>());
+                world->give_input({engine::InputEvent::Kind::Back, 0, 0, 1, 1});
+                frame();
+            }
+        }
+        tap(*world->find<game::o_more>());
+        frames(15);
+        tap(*world->find<game::o_more>());
+        frames(15);
+    }
+
+    testing_support::TempDir save;
+    std::unique_ptr<engine::Manifest> manifest;
+    std::unique_ptr<engine::SdlCanvas> canvas;
+    engine::FrameLog log;
+    std::unique_ptr<engine::Audio> audio;
+    testing_support::FakePlatform platform;
+    engine::GameHooks hooks;
+    std::unique_ptr<engine::World> world;
+};
+
+TEST_P(TitleResidency, EachImageOfTheTitleIsDecodedOnceAndTheCurtainLetsThemGo) {
+    while (!world->exists<game::o_main_play>()) frame();
+    frames(45);  // every button at rest
+    use_the_whole_title();
+    const engine::GfxStats first = canvas->stats();
+    use_the_whole_title();
+    EXPECT_EQ(canvas->stats().image_decodes, first.image_decodes) << "an image of the title decoded twice";
+    EXPECT_EQ(canvas->stats().texture_creations - first.texture_creations, 0u);
+
+    tap(*world->find<game::o_main_play>());  // the penguin, on the carousel after four steps
+    while (world->find<game::o_main_play>()) frame();
+    const std::string run_scene = world->scene_name();
+    const std::uint64_t resident = canvas->stats().decoded_bytes_resident;
+
+    // What the same world's first frame holds when the program starts in it:
+    // the title left nothing of its own behind.
+    open(run_scene);
+    while (world->scene_name() != run_scene) frame();
+    frame();
+    EXPECT_EQ(resident, canvas->stats().decoded_bytes_resident);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TitleResidency, ::testing::Values(engine::Size{1024, 768}, engine::Size{1365, 768}),
+                         [](const auto& p) { return p.param.w == 1024 ? std::string("standard") : std::string("wide"); });
+
+}  // namespace
