@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures what the closing notes report: start-up time, peak memory and the
-# instruction cost of one step, from a build in build/.
+# instruction cost of one step and of a title frame in both layouts, from a
+# build in build/.
 #   tools/measure.sh            everything below
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,9 +36,17 @@ a=$(instructions "$bench" --benchmark_filter='^steps200/1000/')
 b=$(instructions "$bench" --benchmark_filter='^steps200/2000/')
 echo "instructions per step: $(( (b - a) / 1000 ))"
 
-if [ -n "${MEASURE_EXTRA:-}" ]; then
-    # A whole-game figure: one headless frame (logic and drawing) of the title.
-    a=$(instructions "$bin" --headless --frames 200 --save-dir "$tmp")
-    b=$(instructions "$bin" --headless --frames 300 --save-dir "$tmp")
-    echo "instructions per title frame (step and software drawing): $(( (b - a) / 100 ))"
-fi
+echo "== one title frame, step and software drawing (callgrind, 300 minus 200 frames from the start)"
+# Frames 200 to 300 are the title at rest (it comes up at frame 160 and its
+# buttons rest by 190); "panel moving" taps the more button every 12 frames,
+# so the tab is always unrolling or rolling in.
+for f in $(seq 200 12 296); do echo "$f tap o_more"; done >"$tmp/panel.txt"
+for display in 1024x768 1365x768; do
+    for what in "at rest" "panel moving"; do
+        input=()
+        [ "$what" = "panel moving" ] && input=(--input "$tmp/panel.txt")
+        a=$(instructions "$bin" --headless --frames 200 --display "$display" --save-dir "$tmp" "${input[@]}")
+        b=$(instructions "$bin" --headless --frames 300 --display "$display" --save-dir "$tmp" "${input[@]}")
+        echo "$display, $what: $(( (b - a) / 100 )) instructions per frame"
+    done
+done
