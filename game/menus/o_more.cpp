@@ -79,7 +79,8 @@ void o_more::on_draw(engine::Canvas& c) {
     if (!sprite) return;
     if (panel_height > 0) {
         const engine::SpriteInfo& tab = w.sprite("s_social_tab");
-        c.draw_sprite_part(tab, 0, 0, 0, tab.width, panel_height, x - sprite->width / 2.0 - kTabMargin, tab_top());
+        c.draw_sprite_part_ext(tab, 0, 0, 0, tab.width, panel_height, x - sprite->width / 2.0 - kTabMargin,
+                               tab_top(), 1, 1, engine::kWhite, 1);
     }
     for (const o_social_parent* b : w.all<o_social_parent>())
         if (b->sprite) c.draw_sprite_ext(*b->sprite, 0, b->x, b->y, 1, 1, 0, engine::kWhite, b->image_alpha);

@@ -148,7 +148,7 @@ TEST_P(UnderOverlays, AButtonAtRestTakesNoPress) {
         input(Kind::Release, on(*b));
         frame();
         EXPECT_TRUE(sounds.empty());
-        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(platform.urls.empty());
     }
     EXPECT_EQ(g().sound, 1);
 }

@@ -64,13 +64,13 @@ protected:
         ASSERT_DOUBLE_EQ(play()->alpha, 1);
     }
 
-    // One frame as the program runs it; what it started and wrote is kept.
+    // One frame as the program runs it; the sounds, music operations and
+    // writes of the frame are kept.
     void frame() {
         engine::run_frame(*world, {.record = [this](engine::World&, const engine::FrameLog& done) {
                                        sounds = done.sounds;
                                        music = done.music;
                                        writes = done.writes;
-                                       opened = done.opened;
                                    }});
     }
     void frames(int n) {
@@ -129,7 +129,7 @@ protected:
     std::vector<int> sounds;
     std::vector<engine::MusicOp> music;
     std::vector<engine::StoreWrite> writes;
-    std::vector<std::string> opened;
+    // Links handed to the browser: platform.urls.
 };
 
 }  // namespace testing_support
