@@ -1,7 +1,7 @@
 #pragma once
 // The title scene on fakes, reached as the program reaches it: through the logo
-// and its fade, or straight (--scene) for tests that begin at rest. Every
-// drawing call is recorded; taps go where a finger on an entity would land.
+// and its fade, or straight (--scene) for tests that begin at rest. Taps go
+// where a finger on an entity would land.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,32 +23,20 @@
 #include "game/shared/o_parent_tween.h"
 #include "game/shared/o_transition_out.h"
 #include "tests/run/run_fixture.h"
-#include "tests/support/draw_log.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fake_game.h"
 #include "tests/support/game_fixture.h"
 
 namespace testing_support {
 
-class TitleFixture : public ::testing::Test {
+class TitleFixture : public FakeGame {
 protected:
     // Starts the program and runs it until the title's first frame: through the
     // logo (the fade from it still clearing), or straight in; with the sound
     // switch as the player left it before the title (1 on, -1 off).
     void open(bool through_logo = false, engine::Size display = {1024, 768}, int sound = 1) {
-        world.reset();  // a second opening: the old world goes before what it uses
         const bool wide = display.w * 3 != display.h * 4;
         scene = wide ? "r_select_iphone" : "r_select";
-        manifest = std::make_unique<engine::Manifest>(
-            engine::Manifest::parse(startup_manifest() + run_manifest({}), "title-test-manifest"));
-        audio = std::make_unique<engine::Audio>(*manifest, engine::make_silent_audio_device(), log);
-        platform.display = display;
-        platform.dir = save.path.string();
-        world = std::make_unique<engine::World>(
-            engine::Services{manifest.get(), &canvas, audio.get(), &platform, &log});
-        world->view().port_w = display.w;
-        world->view().port_h = display.h;
-        world->random().set_replay_seed(seed);
-        hooks = start_game(*world, through_logo ? "" : scene);
+        boot(startup_manifest() + run_manifest({}), display, through_logo ? "" : scene);
         while (world->scene_name() != scene) {
             ASSERT_LT(world->frame(), 400) << "never reached " << scene;
             frame();
@@ -64,23 +52,8 @@ protected:
         ASSERT_DOUBLE_EQ(play()->alpha, 1);
     }
 
-    // One frame as the program runs it; the sounds, music operations and
-    // writes of the frame are kept.
-    void frame() {
-        engine::run_frame(*world, {.record = [this](engine::World&, const engine::FrameLog& done) {
-                                       sounds = done.sounds;
-                                       music = done.music;
-                                       writes = done.writes;
-                                   }});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    void input(engine::InputEvent::Kind k, engine::DisplayPoint at) {
-        world->give_input(engine::InputEvent{k, at.x, at.y, static_cast<double>(platform.display.w),
-                                             static_cast<double>(platform.display.h)});
-    }
+    using FakeGame::input;
+    void input(engine::InputEvent::Kind k, engine::DisplayPoint at) { input(k, at.x, at.y); }
     engine::DisplayPoint on(const engine::Entity& e) const { return world->display_point_on(e); }
     // Press in one frame, release on the same spot in the next.
     void tap(const engine::Entity& e) {
@@ -93,13 +66,8 @@ protected:
     // A press with nothing under it: the top of the screen's middle.
     engine::DisplayPoint nowhere() const { return {platform.display.w / 2.0, 2}; }
     void back() {
-        input(engine::InputEvent::Kind::Back, {});
+        input(engine::InputEvent::Kind::Back, engine::DisplayPoint{});
         frame();
-    }
-    bool played(int sound) const {
-        for (int s : sounds)
-            if (s == sound) return true;
-        return false;
     }
 
     game::o_selector_title* title() const { return world->find<game::o_selector_title>(); }
@@ -114,22 +82,8 @@ protected:
             if ((a->image_xscale < 0) == right) return a;
         return nullptr;
     }
-    game::Global& g() const { return game::global(*world); }
 
-    std::uint64_t seed = 99;
     std::string scene;
-    TempDir save;
-    std::unique_ptr<engine::Manifest> manifest;
-    DrawLog canvas;
-    FakePlatform platform;
-    engine::FrameLog log;
-    std::unique_ptr<engine::Audio> audio;
-    engine::GameHooks hooks;  // owns the game state the world points at: outlives the world
-    std::unique_ptr<engine::World> world;
-    std::vector<int> sounds;
-    std::vector<engine::MusicOp> music;
-    std::vector<engine::StoreWrite> writes;
-    // Links handed to the browser: platform.urls.
 };
 
 }  // namespace testing_support

@@ -23,6 +23,7 @@
 #include "game/shared/global.h"
 #include "tests/support/fakes.h"
 #include "tests/support/draw_log.h"
+#include "tests/support/fake_game.h"
 #include "tests/support/game_fixture.h"
 
 namespace testing_support {
@@ -70,24 +71,13 @@ inline std::string run_manifest(const RunArt& a) {
     return m + endrun_manifest();  // a run raises the game-over panel
 }
 
-class RunFixture : public ::testing::Test {
+class RunFixture : public FakeGame {
 protected:
     // Starts the program as `--scene NAME` does and runs it into the scene's
     // first frame; the display maps 1:1 onto the scene.
     void enter(const std::string& scene, RunArt art = {}) {
         const bool wide = scene.size() > 7 && scene.substr(scene.size() - 7) == "_iphone";
-        const engine::Size display{wide ? 1365 : 1024, 768};
-        manifest = std::make_unique<engine::Manifest>(
-            engine::Manifest::parse(startup_manifest() + run_manifest(art), "run-test-manifest"));
-        audio = std::make_unique<engine::Audio>(*manifest, engine::make_silent_audio_device(), log);
-        platform.display = display;
-        platform.dir = save.path.string();
-        world = std::make_unique<engine::World>(
-            engine::Services{manifest.get(), &canvas, audio.get(), &platform, &log});
-        world->view().port_w = display.w;
-        world->view().port_h = display.h;
-        world->random().set_replay_seed(seed);
-        hooks = testing_support::start_game(*world, scene);
+        boot(startup_manifest() + run_manifest(art), {wide ? 1365 : 1024, 768}, scene);
         // r_initial, then the logo scene that sends the program on to the scene.
         while (world->scene_name() != scene) {
             ASSERT_LT(world->frame(), 10) << "never reached " << scene;
@@ -97,25 +87,7 @@ protected:
         ASSERT_NE(who(), nullptr);
     }
 
-    // One frame as the program runs it; `sounds`, `writes` and `opened` hold
-    // what it started, wrote and opened. Sounds of a scene's creation (at the
-    // end of the frame before) count with its first frame, as the trace records them.
-    void frame() {
-        engine::run_frame(*world, {.record = [this](engine::World&, const engine::FrameLog& done) {
-                                       sounds = done.sounds;
-                                       writes = done.writes;
-                                       opened = done.opened;
-                                       all_writes.insert(all_writes.end(), done.writes.begin(), done.writes.end());
-                                   }});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    void input(engine::InputEvent::Kind k, double x, double y) {
-        world->give_input(engine::InputEvent{k, x, y, static_cast<double>(platform.display.w),
-                                             static_cast<double>(platform.display.h)});
-    }
+    using FakeGame::input;
     void press(double y, double x = 500) { input(engine::InputEvent::Kind::Press, x, y); }
     void move(double y, double x = 500) { input(engine::InputEvent::Kind::Move, x, y); }
     void release(double y, double x = 500) { input(engine::InputEvent::Kind::Release, x, y); }
@@ -130,14 +102,8 @@ protected:
 
     game::o_controller* ctrl() const { return world->find<game::o_controller>(); }
     game::o_characters* who() const { return world->find<game::o_characters>(); }
-    game::Global& g() const { return game::global(*world); }
     double score() const { return game::state(*world).score; }
     const engine::SpriteInfo* sprite(const std::string& name) const { return &world->sprite(name); }
-    bool played(int sound) const {
-        for (int s : sounds)
-            if (s == sound) return true;
-        return false;
-    }
 
     // An obstacle of the scene's world type, as the spawner places one.
     game::o_objects& obstacle(double x, double y, bool hangs, bool single = false) {
@@ -146,19 +112,6 @@ protected:
         o.top = single ? 1 : 0;
         return o;
     }
-
-    std::uint64_t seed = 1234;
-    TempDir save;
-    std::unique_ptr<engine::Manifest> manifest;
-    DrawLog canvas;
-    FakePlatform platform;
-    engine::FrameLog log;
-    std::unique_ptr<engine::Audio> audio;
-    engine::GameHooks hooks;  // owns the game state the world points at: outlives the world
-    std::unique_ptr<engine::World> world;
-    std::vector<int> sounds;
-    std::vector<engine::StoreWrite> writes, all_writes;
-    std::vector<std::string> opened;
 };
 
 }  // namespace testing_support
