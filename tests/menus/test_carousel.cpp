@@ -43,12 +43,11 @@ std::string rgb(engine::Rgb c) {
 class CarouselFixture : public testing_support::TitleFixture {
 protected:
     void step(bool right) { tap(*arrow(right)); }
-    // From the penguin, on to `creature` with the right arrow.
-    void show(int creature) {
-        for (int i = 0; i < creature; ++i) step(true);
-        ASSERT_EQ(creature_()->character, creature);
+    // From the penguin, on to creature `which` with the right arrow.
+    void show(int which) {
+        for (int i = 0; i < which; ++i) step(true);
+        ASSERT_EQ(creature()->character, which);
     }
-    game::o_main_character* creature_() const { return creature(); }
 
     game::o_unlock* dialog() const { return world->find<game::o_unlock>(); }
     game::o_button_unlock* answer(bool yes) const {
@@ -129,7 +128,7 @@ TEST_P(CarouselStep, ShowsTheNextCreatureAtOnceAndGrowsItInWithItsAnimationCarry
     save.write("ZND.ini", "[progress]\nunlocked2=1\n");
     open_at_rest();
     show(c.from);
-    game::o_main_character& who = *creature_();
+    game::o_main_character& who = *creature();
     // A frame well inside the animation, so that a reset to 0 would show.
     while (who.image_index < 0.5) frame();
 
@@ -188,7 +187,7 @@ class CarouselEntrance : public CarouselFixture, public ::testing::WithParamInte
 
 TEST_P(CarouselEntrance, CreatureGrowsInOnceThePlayButtonIsHalfwayUpInFifteenFrames) {
     open(false, GetParam().display);
-    const game::o_main_character& who = *creature_();
+    const game::o_main_character& who = *creature();
     const game::o_main_play& p = *play();
     EXPECT_DOUBLE_EQ(who.x, GetParam().creature_x);
     EXPECT_EQ(who.image_xscale, 0);
@@ -372,7 +371,7 @@ TEST_F(UnlockDialog, ExactlyThePriceUnlocksWritesBothValuesInOneWriteAndFlashes)
 
     // The flash: set to 2 and 1 in the release, down by 1/15 a frame from that
     // same frame on, 15 frames in all.
-    const game::o_main_character& who = *creature_();
+    const game::o_main_character& who = *creature();
     for (int f = 1; f <= 16; ++f) {
         SCOPED_TRACE("flash frame " + std::to_string(f));
         if (f > 1) frame();
@@ -443,6 +442,23 @@ TEST_F(UnlockDialog, OneCoinShortPlaysTheSignalTurnsTheCountRedForTenFramesAndWr
     EXPECT_EQ(play()->image_index, 1);
     EXPECT_EQ(progress().writes(), writes_before);
     EXPECT_EQ(save.read("ZND.ini"), file);
+}
+
+TEST_F(UnlockDialog, AnUnlockTheDiskRefusesLeavesTheFileWithNeitherValueAndPlaysOn) {
+    const std::string file = "[progress]\ncoins=150\n";
+    save.write("ZND.ini", file);
+    open_at_rest();
+    show(1);
+    open_dialog();
+    progress().store().set_fault_hook([](engine::WriteStep s) { return s != engine::WriteStep::Rename; });
+    tap(*answer(true));
+    EXPECT_EQ(save.read("ZND.ini"), file) << "neither the bank nor the creature alone";
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_FALSE(writes[0].saved || writes[1].saved);
+    EXPECT_EQ(g().coins, 0);
+    EXPECT_EQ(g().unlocked[1], 1);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(play()->image_index, 0);
 }
 
 struct AnswerCase {
@@ -531,7 +547,7 @@ TEST_F(UnlockDialog, AnUnlockSurvivesARestart) {
     EXPECT_EQ(g().unlocked[2], 1);
     EXPECT_EQ(g().unlocked[3], 0);
     EXPECT_EQ(g().high_score[0], 12);
-    EXPECT_EQ(creature_()->character, 0) << "a new visit starts on the penguin";
+    EXPECT_EQ(creature()->character, 0) << "a new visit starts on the penguin";
     show(2);
     frame();
     EXPECT_EQ(play()->image_index, 0);
@@ -609,7 +625,7 @@ TEST_P(UnlockDialogDrawing, DrawsTheQuestionTheCreatureAndThePriceOverTheHiddenC
     EXPECT_DOUBLE_EQ(coin[0].yscale, 0.5);
 
     // The creature: only the dialog's copy, animating on.
-    const game::o_main_character& who = *creature_();
+    const game::o_main_character& who = *creature();
     EXPECT_DOUBLE_EQ(who.image_speed, 0.2);
     const std::vector<Op> creatures = canvas.named("s_main_ostrich");
     ASSERT_EQ(creatures.size(), 1u) << "the carousel does not draw its own";
@@ -716,7 +732,7 @@ TEST_P(UnderTheDialog, TheTitlesButtonsTakeNoPress) {
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(more()->show_panel, panel);
     EXPECT_EQ(g().sound, sound);
-    EXPECT_EQ(creature_()->character, 1);
+    EXPECT_EQ(creature()->character, 1);
     EXPECT_FALSE(world->exists<game::o_transition_out_effect>());
     EXPECT_NE(dialog(), nullptr);
     EXPECT_EQ(answers(), 2);
@@ -740,7 +756,7 @@ using TitleUnderOverlay = CarouselFixture;
 TEST_F(TitleUnderOverlay, PausesTheCreatureAndHidesTheCarouselAndTheArtworkUntilItGoes) {
     open_at_rest();
     frame();
-    game::o_main_character& who = *creature_();
+    game::o_main_character& who = *creature();
     auto& cover = world->create<WholeTitleCover>(0, 0);
     frame();
     const double paused_at = who.image_index;
