@@ -9,14 +9,6 @@
 #include "game/shared/title_overlay.h"
 
 namespace game {
-namespace {
-
-// The play button has covered half its rise, within the rounding of its steps:
-// fifteen steps of a thirtieth can leave it a hair below the halfway mark.
-bool play_halfway_up(const o_main_play& play) { return play.y <= play.start_y + play.distance / 2 + kEpsilon; }
-
-}  // namespace
-
 void o_main_character::on_create() {
     engine::World& w = world();
     depth = kDepth;
@@ -45,7 +37,7 @@ void o_main_character::on_step() {
         }
     }
     const o_main_play* play = w.find<o_main_play>();
-    if (play && play_halfway_up(*play) && image_xscale < 1) {
+    if (play && play->halfway_up() && image_xscale < 1) {
         image_xscale += kGrow;
         image_yscale += kGrow;
         if (image_xscale >= 1 - kEpsilon) image_xscale = image_yscale = 1;

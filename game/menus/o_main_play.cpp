@@ -48,6 +48,8 @@ void o_main_play::on_step() {
     }
 }
 
+bool o_main_play::halfway_up() const { return y <= start_y + distance / 2 + kEpsilon; }
+
 double o_main_play::coin_x(double x, double price_width, double hundred_width, double xscale) {
     return x + kPriceDx * price_width / hundred_width - price_width * xscale;
 }

@@ -33,8 +33,9 @@ public:
     // The look of the creature the carousel shows: frame 0 unlocked, 1 locked.
     void show_creature(int creature);
     // Whether the entrance has covered half its rise (the carousel's creature
-    // grows in from then on).
-    bool halfway_up() const { return y <= start_y + distance / 2; }
+    // grows in from then on). Fifteen steps of a thirtieth can leave the button
+    // a hair below the mark, so the test allows for the rounding.
+    bool halfway_up() const;
     // Where the coin icon stands beside a price of that width: further left
     // for a wider price, by the width of "100" at scale 1.
     static double coin_x(double x, double price_width, double hundred_width, double xscale);

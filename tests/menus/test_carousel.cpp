@@ -281,6 +281,7 @@ TEST_P(PlayButtonLook, ShowsPlayOrThePriceWithItsCoin) {
     EXPECT_EQ(t->halign, engine::HAlign::Center);
     EXPECT_EQ(t->valign, engine::VAlign::Middle);
     EXPECT_DOUBLE_EQ(t->alpha, 1);
+    EXPECT_DOUBLE_EQ(t->angle, locked ? 0 : 1) << "\"PLAY\" leans a degree; a price stands straight";
     EXPECT_TRUE(canvas.named(locked ? "PLAY" : "150").empty());
 
     // The bank display's own coin stands in the corner; the price's is level with the button.
@@ -634,6 +635,8 @@ TEST_P(UnlockDialogDrawing, DrawsTheQuestionTheCreatureAndThePriceOverTheHiddenC
     EXPECT_DOUBLE_EQ(creatures[0].xscale, 0.8);
     EXPECT_DOUBLE_EQ(creatures[0].yscale, 0.8);
     EXPECT_DOUBLE_EQ(creatures[0].alpha, 1);
+    EXPECT_DOUBLE_EQ(creatures[0].angle, 0);
+    EXPECT_TRUE(same(creatures[0].tint, kWhite)) << rgb(creatures[0].tint);
     EXPECT_EQ(creatures[0].frame, who.frame());
 
     // Hidden: the play button, its price and coin, the arrows. Still up: the
@@ -666,6 +669,8 @@ TEST_P(UnlockDialogDrawing, DrawsTheQuestionTheCreatureAndThePriceOverTheHiddenC
         const std::vector<Op> button = drawn_at("s_play", a.b->x, a.b->y);
         ASSERT_EQ(button.size(), 1u);
         EXPECT_EQ(button[0].frame, a.frame);
+        // "Yes" is the green frame tinted green; "No" the crimson one untinted.
+        EXPECT_TRUE(same(button[0].tint, a.frame == 0 ? engine::Rgb{0, 255, 0} : kWhite)) << rgb(button[0].tint);
         EXPECT_NEAR(button[0].xscale, a.scale, kTol);
         EXPECT_NEAR(button[0].yscale, a.scale, kTol);
         const Op* word = text(a.word);
@@ -729,7 +734,7 @@ TEST_P(UnderTheDialog, TheTitlesButtonsTakeNoPress) {
     input(engine::InputEvent::Kind::Release, at);
     frame();
     EXPECT_TRUE(sounds.empty());
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(platform.urls.empty());
     EXPECT_EQ(more()->show_panel, panel);
     EXPECT_EQ(g().sound, sound);
     EXPECT_EQ(creature()->character, 1);

@@ -23,7 +23,9 @@ public:
         double left = 0, top = 0;  // parts: where the part starts in the image
         double w = 0, h = 0;        // parts, stretched and tiled: the size drawn; rectangles: the extent
         double alpha = 1;
-        engine::Rgb color{};
+        engine::Rgb color{};   // the canvas colour (shapes, text)
+        engine::Rgb tint = engine::kWhite;  // sprites: the colour they are blended with
+        double angle = 0;  // sprites and texts, degrees counter-clockwise
         engine::HAlign halign = engine::HAlign::Left;
         engine::VAlign valign = engine::VAlign::Top;
         engine::Blend blend = engine::Blend::Normal;
@@ -68,14 +70,16 @@ public:
         o.y = y;
         ops.push_back(o);
     }
-    void draw_sprite_ext(const engine::SpriteInfo& s, int f, double x, double y, double xs, double ys, double,
-                         engine::Rgb, double a) override {
+    void draw_sprite_ext(const engine::SpriteInfo& s, int f, double x, double y, double xs, double ys, double angle,
+                         engine::Rgb tint, double a) override {
         Op o = base("sprite", s.name);
         o.frame = f;
         o.x = x;
         o.y = y;
         o.xscale = xs;
         o.yscale = ys;
+        o.angle = angle;
+        o.tint = tint;
         o.alpha = a;
         ops.push_back(o);
     }
@@ -105,12 +109,13 @@ public:
         draw_sized(s, f, x, y, w, h);
     }
     void draw_text(double x, double y, const std::string& t) override { draw_text_ext(x, y, t, 1, 1, 0); }
-    void draw_text_ext(double x, double y, const std::string& t, double xs, double ys, double) override {
+    void draw_text_ext(double x, double y, const std::string& t, double xs, double ys, double angle) override {
         Op o = base("text", t);
         o.x = x;
         o.y = y;
         o.xscale = xs;
         o.yscale = ys;
+        o.angle = angle;
         ops.push_back(o);
     }
     // Ten pixels a character, so that text geometry can be worked by hand.
