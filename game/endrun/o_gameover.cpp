@@ -7,19 +7,20 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/endrun/o_gameover_buttons.h"
-#include "game/shared/o_main_facebook.h"
-#include "game/shared/o_main_twitter.h"
 #include "game/endrun/o_revive.h"
 #include "game/endrun/o_trophy_effect.h"
 #include "game/endrun/o_trophy_mask_gameover.h"
 #include "game/endrun/sc_draw_tip.h"
 #include "game/endrun/sc_trophy_reward.h"
 #include "game/run/o_controller.h"
+#include "game/shared/counts.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
-#include "game/shared/scene_role.h"
+#include "game/shared/o_main_facebook.h"
+#include "game/shared/o_main_twitter.h"
 #include "game/shared/progress.h"
 #include "game/shared/sc_sound.h"
+#include "game/shared/scene_role.h"
 
 namespace game {
 namespace {
@@ -50,8 +51,6 @@ constexpr double kCoinIconIn = 8, kCoinIconGap = 5, kCoinCountIn = 12;
 constexpr double kTrophyRight = 15, kTrophyBelow = 65, kTrophyLabelScale = 1.2;
 constexpr double kTipGap = 8;
 }  // namespace layout
-
-std::string whole(double v) { return std::to_string(std::llround(v)); }
 
 void step_up(double& v, double by, double bound) {
     v += by;
@@ -287,8 +286,8 @@ void o_gameover::draw_scores(engine::Canvas& c) {
 
     c.set_halign(engine::HAlign::Center);
     c.set_color(kNumbers);
-    c.draw_text_ext(L + kBoxGap + A / 2, score_y, whole(state(w).score), kNumberScale, kNumberScale, 0);
-    c.draw_text_ext(L + kBoxGap + A / 2, best_y, whole(h_score), kNumberScale, kNumberScale, 0);
+    c.draw_text_ext(L + kBoxGap + A / 2, score_y, count_text(state(w).score), kNumberScale, kNumberScale, 0);
+    c.draw_text_ext(L + kBoxGap + A / 2, best_y, count_text(h_score), kNumberScale, kNumberScale, 0);
 
     const o_controller* ctrl = w.find<o_controller>();
     if (!ctrl || ctrl->coins <= 0) return;
@@ -303,7 +302,7 @@ void o_gameover::draw_scores(engine::Canvas& c) {
     c.draw_sprite_ext(icon, 0, right + kCoinIconIn + coin_w / 2 + kCoinIconGap + plus, score_y, kCoinIconScale,
                       kCoinIconScale, 0, engine::kWhite, 1);
     c.draw_text_ext(right + kCoinCountIn + kCoinIconScale * icon.width + kCoinsGap + plus, score_y,
-                    whole(ctrl->coins), kNumberScale, kNumberScale, 0);
+                    count_text(ctrl->coins), kNumberScale, kNumberScale, 0);
 }
 
 void o_gameover::draw_trophy(engine::Canvas& c) {

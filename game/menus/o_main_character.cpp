@@ -19,6 +19,11 @@ void o_main_character::on_create() {
     if (!is_standard(global(w).ratio)) x += kWideNudge;
 }
 
+int shown_creature(const engine::World& w) {
+    const o_main_character* shown = w.find<o_main_character>();
+    return shown ? shown->character : kPenguin;
+}
+
 void o_main_character::show_sprite() { set_sprite(kSprites[static_cast<std::size_t>(character)]); }
 
 void o_main_character::flash() {

@@ -42,4 +42,7 @@ public:
     void flash();
 };
 
+// The creature the carousel shows; the penguin where there is no carousel.
+int shown_creature(const engine::World& w);
+
 }  // namespace game

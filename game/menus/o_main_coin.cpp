@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/menus/o_main_play.h"
+#include "game/shared/counts.h"
 #include "game/shared/gameover_panel.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
@@ -15,8 +16,6 @@
 
 namespace game {
 namespace {
-
-std::string whole(double v) { return std::to_string(std::llround(v)); }
 
 bool multiple_of_ten(double score) { return std::llround(score) % 10 == 0; }
 
@@ -104,13 +103,13 @@ void o_main_coin::on_draw(engine::Canvas& c) {
         c.set_valign(engine::VAlign::Middle);
         c.set_alpha(alpha);
         c.set_color(unavailable == 1 ? kRefused : engine::kBlack);
-        c.draw_text_ext(x + kCountDx, y + kCountDy, whole(global(w).coins), s, s, 0);
+        c.draw_text_ext(x + kCountDx, y + kCountDy, count_text(global(w).coins), s, s, 0);
     }
 
     if (!on_title(w) && score_alpha > 0) {
         const double s = kScoreLetters * scale;
         const double cx = w.scene_width() / 2.0;
-        const std::string score = whole(state(w).score);
+        const std::string score = count_text(state(w).score);
         c.set_font(font);
         c.set_halign(engine::HAlign::Center);
         c.set_valign(engine::VAlign::Middle);

@@ -8,6 +8,7 @@
 #include "game/menus/o_main_character.h"
 #include "game/menus/o_transition_out_effect.h"
 #include "game/menus/o_unlock.h"
+#include "game/shared/counts.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/title_overlay.h"
@@ -15,16 +16,9 @@
 namespace game {
 namespace {
 
-int shown_creature(const engine::World& w) {
-    const o_main_character* shown = w.find<o_main_character>();
-    return shown ? shown->character : kPenguin;
-}
-
 bool unlocked(const engine::World& w, int creature) {
     return global(w).unlocked[static_cast<std::size_t>(creature)] == 1;
 }
-
-std::string whole(double v) { return std::to_string(std::llround(v)); }
 
 }  // namespace
 
@@ -74,7 +68,7 @@ void o_main_play::on_draw(engine::Canvas& c) {
 
 void o_main_play::draw_price(engine::Canvas& c, int creature) {
     engine::World& w = world();
-    const std::string price = whole(global(w).price[static_cast<std::size_t>(creature)]);
+    const std::string price = count_text(global(w).price[static_cast<std::size_t>(creature)]);
     c.set_alpha(alpha);
     c.set_color(kPriceColour);
     c.draw_text_ext(x + kPriceDx, y + kTextDy, price, image_xscale, image_yscale, 0);

@@ -11,17 +11,8 @@
 #include "game/shared/scene_role.h"
 
 namespace game {
-namespace {
-
-int chosen(const engine::World& w) {
-    const o_main_character* shown = w.find<o_main_character>();
-    return shown ? shown->character : kPenguin;
-}
-
-}  // namespace
-
 void o_transition_out_effect::on_create() {
-    set_sprite(kFlying[static_cast<std::size_t>(chosen(world()))]);
+    set_sprite(kFlying[static_cast<std::size_t>(shown_creature(world()))]);
     image_speed = 0;
 }
 
@@ -36,7 +27,7 @@ void o_transition_out_effect::on_step() {
 void o_transition_out_effect::closed() {
     engine::World& w = world();
     Global& g = global(w);
-    const int creature = chosen(w);
+    const int creature = shown_creature(w);
     if (const o_main_character* shown = w.find<o_main_character>()) g.subimage = shown->frame();
     g.character = sprite;
     // After this frame's drawing, which still shows the title under the curtain.

@@ -8,21 +8,13 @@
 #include "game/menus/o_main_character.h"
 #include "game/menus/o_main_coin.h"
 #include "game/menus/o_main_play.h"
+#include "game/shared/counts.h"
 #include "game/shared/global.h"
 #include "game/shared/progress.h"
 #include "game/shared/sc_sound.h"
 
 namespace game {
 namespace {
-
-o_main_character* shown(const engine::World& w) { return w.find<o_main_character>(); }
-
-int shown_creature(const engine::World& w) {
-    const o_main_character* c = shown(w);
-    return c ? c->character : kPenguin;
-}
-
-std::string whole(double v) { return std::to_string(std::llround(v)); }
 
 std::string unlocked_key(int creature) {
     std::string key = "unlocked";
@@ -63,7 +55,7 @@ void o_unlock::on_draw(engine::Canvas& c) {
     c.set_valign(engine::VAlign::Top);
     c.draw_text_ext(x, y + kQuestionDy, "Would you like to unlock?", kLineScale, kLineScale, 0);
 
-    if (const o_main_character* who = shown(w); who && who->sprite)
+    if (const o_main_character* who = w.find<o_main_character>(); who && who->sprite)
         c.draw_sprite_ext(*who->sprite, who->frame(), x, y + kCreatureDy, kCreatureScale, kCreatureScale, 0,
                           engine::kWhite, 1);
 
@@ -82,7 +74,7 @@ void o_unlock::on_draw(engine::Canvas& c) {
     c.set_halign(engine::HAlign::Left);
     c.set_valign(engine::VAlign::Middle);
     const double price = global(w).price[static_cast<std::size_t>(shown_creature(w))];
-    c.draw_text_ext(x + kPriceDx + coin.width / 2.0, middle, whole(price), kPriceScale, kPriceScale, 0);
+    c.draw_text_ext(x + kPriceDx + coin.width / 2.0, middle, count_text(price), kPriceScale, kPriceScale, 0);
 }
 
 void o_button_unlock::on_create() {
@@ -137,12 +129,12 @@ void o_button_unlock::pay(int creature) {
     Global& g = global(w);
     const auto i = static_cast<std::size_t>(creature);
     g.unlocked[i] = 1;
-    g.coins -= g.price[i];
+    g.coins = add_count(g.coins, -g.price[i]);
     // The bank and the creature in one write: the file never has one without the other.
     if (Progress* p = state(w).progress)
         p->write({{"coins", g.coins}, {unlocked_key(creature), 1}});
     if (auto* play = w.find<o_main_play>()) play->show_creature(creature);
-    if (o_main_character* who = shown(w)) who->flash();
+    if (auto* who = w.find<o_main_character>()) who->flash();
     close_unlock(w);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <string>
 
 namespace game {
 
@@ -30,5 +31,8 @@ inline double add_count(double count, double amount) {
 // A yes-or-no value (a creature bought, a trophy won): exactly 1 is yes,
 // anything else is no.
 inline double clamp_flag(double value) { return value == 1 ? 1 : 0; }
+
+// A count as the game shows it: the nearest whole number, in digits.
+inline std::string count_text(double value) { return std::to_string(std::llround(value)); }
 
 }  // namespace game
