@@ -101,7 +101,7 @@ void o_gameover::settle_run() {
         new_score = 1;
         h_score = best;
         best = score;
-        if (file) file->write("hscore" + std::to_string(character), score);
+        if (file) file->write(Progress::best_score_key(character), score);
     } else {
         new_score = 0;
         h_score = best;

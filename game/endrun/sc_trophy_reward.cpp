@@ -33,7 +33,7 @@ void sc_trophy_reward(o_gameover& panel) {
         double& won = g.trophy[static_cast<std::size_t>(n)];
         if (won == 1) return;
         won = 1;
-        if (file) file->write("trophy" + std::to_string(n), 1);
+        if (file) file->write(Progress::trophy_key(n), 1);
     };
     // Winning a trophy grants every one below it too.
     win(panel.trophy_image);

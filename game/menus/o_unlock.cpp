@@ -14,16 +14,6 @@
 #include "game/shared/sc_sound.h"
 
 namespace game {
-namespace {
-
-std::string unlocked_key(int creature) {
-    std::string key = "unlocked";
-    key += std::to_string(creature);
-    return key;
-}
-
-}  // namespace
-
 void close_unlock(engine::World& w) {
     w.remove_all<o_unlock>();
     w.remove_all<o_button_unlock>();
@@ -132,7 +122,7 @@ void o_button_unlock::pay(int creature) {
     g.coins = add_count(g.coins, -g.price[i]);
     // The bank and the creature in one write: the file never has one without the other.
     if (Progress* p = state(w).progress)
-        p->write({{"coins", g.coins}, {unlocked_key(creature), 1}});
+        p->write({{"coins", g.coins}, {Progress::unlocked_key(creature), 1}});
     if (auto* play = w.find<o_main_play>()) play->show_creature(creature);
     if (auto* who = w.find<o_main_character>()) who->flash();
     close_unlock(w);

@@ -35,14 +35,14 @@ double Progress::stored(const std::string& key) const {
 
 void Progress::read_into(Global& g) {
     g.coins = clamp_count(read("coins"));
-    g.high_score[0] = clamp_count(read("hscore0"));
+    g.high_score[0] = clamp_count(read(best_score_key(kPenguin)));
     g.unlocked[0] = 1;  // the penguin is always available
     for (int i = 1; i < kCreatures; ++i) {
-        g.unlocked[static_cast<std::size_t>(i)] = clamp_flag(read("unlocked" + std::to_string(i)));
-        g.high_score[static_cast<std::size_t>(i)] = clamp_count(read("hscore" + std::to_string(i)));
+        g.unlocked[static_cast<std::size_t>(i)] = clamp_flag(read(unlocked_key(i)));
+        g.high_score[static_cast<std::size_t>(i)] = clamp_count(read(best_score_key(i)));
     }
     for (int i = 0; i < kTrophies; ++i)
-        g.trophy[static_cast<std::size_t>(i)] = clamp_flag(read("trophy" + std::to_string(i)));
+        g.trophy[static_cast<std::size_t>(i)] = clamp_flag(read(trophy_key(i)));
 }
 
 void Progress::write(const std::string& key, double value) { write({{key, value}}); }

@@ -24,6 +24,10 @@ class Progress {
 public:
     static constexpr const char* kFileName = "ZND.ini";
     static constexpr const char* kSection = "progress";
+    // The keys of the values kept per creature and per trophy.
+    static std::string unlocked_key(int creature) { return numbered("unlocked", creature); }
+    static std::string best_score_key(int creature) { return numbered("hscore", creature); }
+    static std::string trophy_key(int trophy) { return numbered("trophy", trophy); }
 
     // `dir` empty: no storage on this system; nothing is read or written.
     // Otherwise removes what killed writes left behind, then reads the file.
@@ -47,6 +51,11 @@ public:
     int writes() const { return writes_; }
 
 private:
+    static std::string numbered(const char* name, int n) {
+        std::string key = name;
+        key += std::to_string(n);
+        return key;
+    }
     void report_unsaved(engine::WriteResult result);
 
     bool has_storage_;
