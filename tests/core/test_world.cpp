@@ -411,6 +411,21 @@ TEST_F(WorldTest, SceneChangeHappensAtTheEndOfTheStepAndKeepsPersistentEntities)
     EXPECT_GE(at("keep:scene_start"), 0);
 }
 
+TEST_F(WorldTest, AFlushAskedInAStepWaitsForItsDrawingAndComesBeforeTheSceneChange) {
+    probe("old", 0, 0);
+    world->flush_textures_after_frame();
+    world->goto_scene("b");
+    world->step();
+    world->draw();
+    EXPECT_EQ(fakes->canvas.flushes, 0) << "the old scene's last picture still needs its textures";
+    EXPECT_GE(at("old:draw"), 0);
+    world->end_frame();
+    EXPECT_EQ(fakes->canvas.flushes, 1);
+    EXPECT_EQ(world->scene_name(), "b");
+    frame();
+    EXPECT_EQ(fakes->canvas.flushes, 1) << "once";
+}
+
 TEST_F(WorldTest, SceneStartRunsAfterEveryEntityOfTheSceneExists) {
     world->add_scene({"c",
                       1024,

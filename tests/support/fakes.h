@@ -99,8 +99,9 @@ public:
     void draw_surface(engine::SurfaceId, double, double) override {}
     void lose_surfaces() override { live_surfaces.clear(); }
     void warm(const engine::SpriteInfo& s) override { warmed.push_back(s.name); }
-    void flush_textures() override {}
+    void flush_textures() override { ++flushes; }
     engine::GfxStats stats() const override { return {}; }
+    int flushes = 0;
 };
 
 // Game services whose state a test sets, counting what the game asked of them.
