@@ -31,6 +31,8 @@
 #include "game/shared/o_parent_tween.h"
 #include "game/shared/o_text.h"
 #include "game/shared/o_transition_out.h"
+#include "game/shared/o_tutorial_parent.h"
+#include "game/shared/world_settings.h"
 #include "game/startup/o_ini.h"
 
 namespace game {
@@ -49,7 +51,8 @@ bool is_entity_type(std::string_view name) {
                  o_sea_object, o_coins, o_slide_indicator, o_gameover, o_gameover_buttons, o_retry, o_main, o_revive,
                  o_main_facebook, o_main_twitter, o_trophy_effect, o_trophy_mask_gameover, o_parent_tween, o_main_sound,
                  o_main_story, o_main_trophies, o_main_play, o_main_arrow, o_main_character, o_more, o_social_parent,
-                 o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect>(name);
+                 o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect,
+                 o_tutorial_parent>(name);
 }
 
 }  // namespace game

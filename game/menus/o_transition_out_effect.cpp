@@ -12,7 +12,8 @@
 
 namespace game {
 void o_transition_out_effect::on_create() {
-    set_sprite(kFlying[static_cast<std::size_t>(shown_creature(world()))]);
+    // The creature's flying sprite (the fish's swimming one) goes on with it.
+    set_sprite(kCharacterSprites[static_cast<std::size_t>(shown_creature(world()))]);
     image_speed = 0;
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-
 #include "game/shared/title_overlay.h"
 
 namespace game {
@@ -13,8 +11,6 @@ class o_transition_out_effect : public TitleOverlay {
     ZN_ENTITY(o_transition_out_effect, TitleOverlay)
 public:
     static constexpr int kSweepFrames = 20;
-    // The flying sprite of each creature; the fish's is its swimming one.
-    static constexpr std::array<const char*, 4> kFlying{"s_penguin_fly", "s_ostrich_fly", "s_kiwi_fly", "s_fish_run"};
 
     Cover covers() const override { return Cover::Nothing; }
     void on_create() override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/entity.h"
 #include "game/run/world_table.h"
+#include "game/shared/world_settings.h"
 
 namespace game {
 
@@ -11,16 +12,9 @@ namespace game {
 //
 // Its sprite is the world's obstacle sprite: never drawn, its width sizes the
 // obstacle placement.
-class o_controller : public engine::Entity {
-    ZN_ENTITY(o_controller, engine::Entity)
+class o_controller : public WorldSettings {
+    ZN_ENTITY(o_controller, WorldSettings)
 public:
-    const engine::TypeInfo* object = nullptr;  // the world's obstacle type
-    const engine::SpriteInfo* background = nullptr;   // ground strip
-    const engine::SpriteInfo* background2 = nullptr;  // middle layer
-    const engine::SpriteInfo* background3 = nullptr;  // far layer
-    const engine::SpriteInfo* char_run = nullptr;
-    const engine::SpriteInfo* char_slide = nullptr;
-    const engine::SpriteInfo* char_fly = nullptr;
     const engine::SpriteInfo* char_hit = nullptr;
     double bck_y = 0, bck_y2 = 0, bck_y3 = 0;
     double max_y = 0;  // the ground line
@@ -42,13 +36,6 @@ public:
     SceneKind kind = SceneKind::Land;
 
     static constexpr auto kFields = engine::field_table(
-        engine::field("object", &o_controller::object),
-        engine::field("background", &o_controller::background),
-        engine::field("background2", &o_controller::background2),
-        engine::field("background3", &o_controller::background3),
-        engine::field("char_run", &o_controller::char_run),
-        engine::field("char_slide", &o_controller::char_slide),
-        engine::field("char_fly", &o_controller::char_fly),
         engine::field("char_hit", &o_controller::char_hit),
         engine::field("bck_y", &o_controller::bck_y),
         engine::field("bck_y2", &o_controller::bck_y2),
@@ -89,6 +76,10 @@ public:
 
     void on_create() override;
     void on_step() override;
+
+    int creature() const override { return row ? row->creature : 0; }
+    // Its own sprite: the world's obstacle sprite.
+    const engine::SpriteInfo* obstacle_image() const override { return sprite; }
     void on_draw(engine::Canvas& c) override;
     void on_back() override;
 

@@ -11,12 +11,17 @@
 namespace game {
 
 class Progress;
+class WorldSettings;
 
 // Creature index: it indexes `unlocked`, `price`, `high_score` and the progress keys.
 enum Creature { kPenguin = 0, kOstrich = 1, kKiwi = 2, kFish = 3 };
 inline constexpr int kCreatures = 4;
 inline constexpr int kTrophies = 10;
 inline constexpr std::array<double, kCreatures> kPrices{0, 150, 375, 1000};
+// The sprite that stands for each creature between the title and its world
+// (global `character`): its flying one, the fish's swimming one.
+inline constexpr std::array<const char*, kCreatures> kCharacterSprites{"s_penguin_fly", "s_ostrich_fly", "s_kiwi_fly",
+                                                                       "s_fish_run"};
 
 // Game-wide values that live as long as the process.
 struct Global {
@@ -54,6 +59,13 @@ struct GameState final : engine::Context {
         void (*raise_panel)(engine::World&) = nullptr;  // 30 frames after the hit
         void (*close_tips)(engine::World&) = nullptr;   // the back key leaves the run
     } end_of_run;
+    // What the loading scene and the run ask of the tutorial, wired the same way.
+    struct Tutorial {
+        // The panel over the scene, demonstrating the world `reference` carries.
+        void (*open)(engine::World&, WorldSettings& reference) = nullptr;
+        // The loading is done: the panel says "TAP TO START" and takes the tap.
+        void (*loaded)(engine::World&) = nullptr;
+    } tutorial;
 };
 
 // The game's state as the world holds it. The conversion is checked: a world

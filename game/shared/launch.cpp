@@ -11,6 +11,13 @@
 
 namespace game {
 
+int creature_of(const engine::SpriteInfo* character) {
+    if (!character) return kPenguin;
+    for (int c = 0; c < kCreatures; ++c)
+        if (character->name == kCharacterSprites[static_cast<std::size_t>(c)]) return c;
+    return kPenguin;
+}
+
 const std::string& world_scene_for(const engine::World& w, int creature) {
     const Layout layout = layout_of(global(w).ratio);
     for (const auto& [name, role] : state(w).scenes)

@@ -3,9 +3,13 @@
 
 namespace engine {
 class World;
-}
+struct SpriteInfo;
+}  // namespace engine
 
 namespace game {
+
+// The creature a `character` sprite stands for (kCharacterSprites); the penguin for none.
+int creature_of(const engine::SpriteInfo* character);
 
 // The world scene a creature's run starts in, in the layout of this launch:
 // its own world, below the surface for the fish.

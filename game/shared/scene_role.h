@@ -10,7 +10,7 @@ namespace game {
 enum class Layout { Standard, Wide };
 
 // What a scene is for.
-enum class Screen { Initial, Logo, Title, World };
+enum class Screen { Initial, Logo, Title, Loading, World };
 
 // The land worlds (penguin, ostrich, kiwi) and the two sea scenes, below and
 // above the surface. Physics, markers and drawing order differ by kind.
