@@ -22,7 +22,9 @@ engine::AssetNames assets_used() {
         "s_fish_fly", "s_fish_hit", "s_coin", "s_slide_indicator",
         // The end of run.
         "s_gameover", "s_score_area", "s_revive", "s_retry", "s_main", "s_social", "s_twitter",
-        "s_trophies_enabled"};
+        "s_trophies_enabled",
+        // The tutorial's hands and swipe trails.
+        "s_hand_tap", "s_hand_slide", "s_hand_complete", "s_hand_sea"};
     a.paths = {"p_sweat_top_right", "p_sweat_top_left", "p_sweat_middle_right",
                "p_sweat_middle_left", "p_sweat_right", "p_sweat_left"};
     a.music = {"mu_main", "mu_penguin", "mu_ostrich", "mu_kiwi", "mu_fish"};

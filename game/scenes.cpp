@@ -17,6 +17,7 @@
 #include "game/shared/scene_role.h"
 #include "game/startup/o_ini.h"
 #include "game/story/sc_particle_star.h"
+#include "game/tutorial/o_tutorial.h"
 
 namespace game {
 namespace {
@@ -54,6 +55,9 @@ void register_scenes(engine::World& w) {
     // The end of run builds on the run; the run reaches it only through these.
     state(w).end_of_run.raise_panel = raise_gameover_panel;
     state(w).end_of_run.close_tips = close_gameover_tips;
+    // The loading scene and the run open the tutorial, and end its loading, through these.
+    state(w).tutorial.open = sc_open_tutorial;
+    state(w).tutorial.loaded = sc_tutorial_loaded;
 
     add_scene(w, SceneDef{"r_initial", kStandardWidth, kSceneHeight, {}, r_initial_start},
               role(Screen::Initial, Layout::Standard, ""));
