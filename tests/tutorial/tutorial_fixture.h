@@ -154,8 +154,20 @@ protected:
 
     double xv() const { return world->scene_width() == 1365 ? 170.5 : 0; }
 
-    // The drawing calls of the last frame for an image or a text.
-    std::vector<testing_support::DrawLog::Op> drawn(const std::string& name) const { return canvas.named(name); }
+    // The panel's drawing calls of the last frame for an image or a text: those
+    // from its black background on (the scene under it draws the same images).
+    std::vector<testing_support::DrawLog::Op> drawn(const std::string& name) const {
+        std::size_t from = canvas.ops.size();
+        for (std::size_t i = 0; i < canvas.ops.size(); ++i) {
+            const auto& o = canvas.ops[i];
+            if (o.what == "rect" && o.color == engine::kBlack && o.x == 0 && o.y == 0 && o.x2 == world->scene_width())
+                from = i;
+        }
+        std::vector<testing_support::DrawLog::Op> out;
+        for (std::size_t i = from; i < canvas.ops.size(); ++i)
+            if (canvas.ops[i].name == name) out.push_back(canvas.ops[i]);
+        return out;
+    }
 };
 
 // Whole pixels, as the panel puts the window parts.
