@@ -190,7 +190,9 @@ public:
     static constexpr double kFarRows = 200, kKiwiFarRows = 250;
     static constexpr double kMiddleSky = 200, kMiddleGap = 10;
     static constexpr double kKiwiMiddleAbove = 110, kKiwiMiddleCut = 90;
-    static constexpr double kSeaFarFromBottom = 300, kSeaFarRows = 270;
+    // Below the sea the far layer alone, its last 300 rows, down behind the
+    // ground strip's uneven top.
+    static constexpr double kSeaFarFromBottom = 300;
     static constexpr double kGroundBelow = 30;
 
     // The hanging obstacle: its first rows, and its lower end below the middle
