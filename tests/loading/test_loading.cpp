@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/built_in_player.h"
 #include "game/menus/o_main_coin.h"
 #include "game/run/world_table.h"
 #include "game/scenes.h"
@@ -469,5 +470,38 @@ TEST_P(DirectLoading, StartsAsThePlayCurtainLeavesItWithThePenguin) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DirectLoading, ::testing::Bool(),
                          [](const auto& p) { return p.param ? std::string("wide") : std::string("standard"); });
+
+// --- the built-in player ---
+
+class PlayerInLoading : public Loading, public ::testing::WithParamInterface<bool> {
+protected:
+    // One frame with the player's touches; the frames it pressed in.
+    void played_frame() {
+        std::vector<InputEvent> touches;
+        hooks.autoplay(*world, touches);
+        for (InputEvent& e : touches) {
+            e.out_w = platform.display.w;
+            e.out_h = platform.display.h;
+            world->give_input(e);
+            if (e.kind == InputEvent::Kind::Press) presses.push_back(scene_frame + 1);
+        }
+        frame();
+    }
+    std::vector<int> presses;
+};
+
+TEST_P(PlayerInLoading, TapsOnceAsSoonAsTheTutorialSaysTapToStart) {
+    tutorial = GetParam();
+    boot({1024, 768}, "r_loading");
+    while (!who()) frame();
+    scene_frame = 0;
+    for (int f = 0; f < 400 && world->scene_name() == "r_loading"; ++f) played_frame();
+    // It sees the loading done after frame 179 and presses in the next.
+    EXPECT_EQ(presses, std::vector<int>{180});
+    EXPECT_EQ(world->scene_name(), tutorial ? "r_penguin" : "r_loading");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, PlayerInLoading, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? std::string("with_tutorial") : std::string("none"); });
 
 }  // namespace
