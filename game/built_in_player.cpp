@@ -4,6 +4,7 @@
 
 #include "game/endrun/o_gameover.h"
 #include "game/endrun/o_gameover_buttons.h"
+#include "game/loading/o_loading_character.h"
 #include "game/menus/o_main_arrow.h"
 #include "game/menus/o_main_character.h"
 #include "game/menus/o_main_play.h"
@@ -43,6 +44,7 @@ void BuiltInPlayer::play(engine::World& w, std::vector<engine::InputEvent>& out)
         return;
     }
     if (w.exists<o_selector_title>()) on_title(w, out);
+    else if (const o_loading_character* who = w.find<o_loading_character>()) in_loading(w, *who, out);
     else if (w.exists<o_gameover>()) on_gameover(w, out);
     else in_run(w, out);
 }
@@ -56,6 +58,14 @@ void BuiltInPlayer::in_run(engine::World& w, std::vector<engine::InputEvent>& ou
     }
     if (goal_ && state(w).score >= *goal_ && !run_.mid_swipe()) return;
     run_.play(w, out);
+}
+
+void BuiltInPlayer::in_loading(const engine::World& w, const o_loading_character& who,
+                               std::vector<engine::InputEvent>& out) {
+    // One tap, anywhere: on the creature itself.
+    if (who.id() == loading_ || !who.ready() || !who.launchable()) return;
+    loading_ = who.id();
+    tap(w, who, out);
 }
 
 void BuiltInPlayer::on_title(engine::World& w, std::vector<engine::InputEvent>& out) {

@@ -7,6 +7,7 @@
 #include "game/endrun/o_revive.h"
 #include "game/endrun/o_trophy_effect.h"
 #include "game/endrun/o_trophy_mask_gameover.h"
+#include "game/loading/o_loading_character.h"
 #include "game/menus/o_main_arrow.h"
 #include "game/menus/o_main_character.h"
 #include "game/menus/o_main_coin.h"
@@ -19,7 +20,6 @@
 #include "game/menus/o_social_parent.h"
 #include "game/menus/o_transition_out_effect.h"
 #include "game/menus/o_unlock.h"
-
 #include "game/run/o_bck.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
@@ -55,7 +55,7 @@ bool is_entity_type(std::string_view name) {
                  o_main_facebook, o_main_twitter, o_trophy_effect, o_trophy_mask_gameover, o_parent_tween, o_main_sound,
                  o_main_story, o_main_trophies, o_main_play, o_main_arrow, o_main_character, o_more, o_social_parent,
                  o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect,
-                 o_tutorial_parent, o_tutorial, o_hand_tap, o_hand_slide>(name);
+                 o_tutorial_parent, o_tutorial, o_hand_tap, o_hand_slide, o_loading_character>(name);
 }
 
 }  // namespace game

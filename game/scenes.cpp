@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/endrun/o_gameover.h"
+#include "game/loading/loading_scenes.h"
 #include "game/menus/o_main_coin.h"
 #include "game/menus/title_scenes.h"
 #include "game/run/world_scenes.h"
@@ -68,6 +69,7 @@ void register_scenes(engine::World& w) {
                        logo_scene_start},
               role(Screen::Logo, Layout::Wide, "r_logo"));
     register_title_scenes(w);
+    register_loading_scenes(w);
     register_world_scenes(w);
 }
 
@@ -87,11 +89,29 @@ std::string check_direct_scene(const engine::World& w, const std::string& name) 
 
 void enter_directly(engine::World& w, const std::string& name) {
     Global& g = global(w);
+    const SceneRole* role = find_scene_role(w, name);
+    auto* bank = w.find<o_main_coin>();
+    if (role && role->screen == Screen::Loading) {
+        // As the play curtain leaves it: a creature chosen (the penguin, as the
+        // carousel first shows it, when none was), the title's textures let
+        // go, the bank display hidden with its count faded in until the
+        // launch reveals it. The tutorial flags stay as start-up left them:
+        // the loading scene's own tutorial sets its flag.
+        if (!g.character) {
+            g.character = &w.sprite(kCharacterSprites[kPenguin]);
+            g.subimage = 0;
+        }
+        w.canvas().flush_textures();
+        if (bank) {
+            bank->image_alpha = 0;
+            bank->alpha = 1;
+        }
+        w.goto_scene(name);
+        return;
+    }
     // A run reached this way has had its tutorial.
     g.tutorial = 1;
     g.tutorial_outside = 1;
-    const SceneRole* role = find_scene_role(w, name);
-    auto* bank = w.find<o_main_coin>();
     if (const WorldRow* row = world_row(w, name)) {
         g.character = &w.sprite(row->character);
         // The title lets go of its textures before a run.

@@ -5,9 +5,7 @@
 #include "game/menus/o_main_character.h"
 #include "game/menus/o_main_coin.h"
 #include "game/shared/global.h"
-#include "game/shared/launch.h"
 #include "game/shared/layout.h"
-#include "game/shared/music.h"
 #include "game/shared/scene_role.h"
 
 namespace game {
@@ -28,18 +26,14 @@ void o_transition_out_effect::on_step() {
 void o_transition_out_effect::closed() {
     engine::World& w = world();
     Global& g = global(w);
-    const int creature = shown_creature(w);
     if (const o_main_character* shown = w.find<o_main_character>()) g.subimage = shown->frame();
     g.character = sprite;
     // After this frame's drawing, which still shows the title under the curtain.
     w.flush_textures_after_frame();
     if (auto* bank = w.find<o_main_coin>()) bank->image_alpha = 0;
-    // Straight into the run, as the loading scene's launch would leave it: the
-    // tutorial counted as shown, the world's music fading in.
-    const std::string& scene = world_scene_for(w, creature);
-    g.tutorial = 1;
-    start_world_music(w, find_scene_role(w, scene)->music);
-    sc_go_to_level(w, scene);
+    // On to the loading scene of the layout, whose tutorial counts itself as
+    // shown and whose tap starts the world's music.
+    w.goto_scene(scene_for(w, Screen::Loading, layout_of(g.ratio)));
     remove();
 }
 

@@ -6,7 +6,7 @@ namespace game {
 // The play curtain: a black sweep from the right edge across the title in 20
 // frames. Closed, it hands the chosen creature on (its flying sprite, the
 // frame the carousel showed), lets go of the title's textures, hides the bank
-// display and starts the run.
+// display and goes to the loading scene.
 class o_transition_out_effect : public TitleOverlay {
     ZN_ENTITY(o_transition_out_effect, TitleOverlay)
 public:

@@ -219,29 +219,36 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"back_to_title", "--frames 200 --scene r_kiwi", -1,
                    {exists("o_transition_out").at(60, 61), scene("r_select").after(1, 60),
                     exists("o_selector_title").after(0, 0), gone("o_kiwi").after(0, 0), scene_at_end("r_select")}},
-        // Play on the title: the click, the curtain for 20 frames, the penguin's world.
-        ReplayCase{"title_play", "--frames 300", -1,
+        // Play on the title: the click, the curtain for 20 frames, the loading
+        // scene with the penguin, which nothing launches.
+        ReplayCase{"title_play", "--frames 520", -1,
                    {scene("r_select").at(150, 170), sound(kClick).at(201, 201),
-                    exists("o_transition_out_effect").after(0, 0), scene("r_penguin").after(20, 20),
-                    gone("o_transition_out_effect").after(0, 0), exists("o_penguin").after(0, 0)}},
-        // The fish for exactly the bank: one write of both keys, the flash, then its world.
-        ReplayCase{"title_unlock", "--frames 320", 1000,
+                    exists("o_transition_out_effect").after(0, 0), scene("r_loading").after(20, 20),
+                    gone("o_transition_out_effect").after(0, 0),
+                    sprite("o_loading_character", "s_penguin_fly").after(0, 0), exists("o_tutorial").after(0, 0),
+                    field("o_tutorial", "loaded", 1).after(178, 178), gone("o_tutorial").at(420, 420),
+                    scene("r_penguin").after(61, 61), exists("o_penguin").after(0, 0)}},
+        // The fish for exactly the bank: one write of both keys, the flash, then
+        // the loading scene with the fish, and the sea.
+        ReplayCase{"title_unlock", "--frames 600", 1000,
                    {field("o_main_character", "character", 3).at(201, 201), exists("o_unlock").at(221, 221),
                     write("coins", 0).at(241, 241), write("unlocked3", 1).after(0, 0), sound(kFlap).after(0, 0),
                     gone("o_unlock").after(0, 0), field("o_main_character", "scale", 1).after(14, 14),
-                    scene("r_sea").at(291, 291)}},
+                    scene("r_loading").at(291, 291), sprite("o_loading_character", "s_fish_run").after(0, 0),
+                    gone("o_tutorial").at(500, 500), scene("r_sea").after(61, 61), exists("o_fish").after(0, 0)}},
         // The panel, closed by the back key without quitting; then the back key quits.
         ReplayCase{"title_more", "--frames 400", -1,
                    {field("o_more", "show_panel", 1).at(200, 200), exists("o_achievements").after(3, 4),
                     field("o_more", "panel_height", 212).after(1, 10), sound(kClick).at(230, 230),
                     field("o_more", "show_panel", -1).after(0, 0), gone("o_leaderboards").after(1, 10),
                     field("o_more", "panel_height", 0).after(0, 10), scene_at_end("r_select")}},
-        // The built-in player goes round: a run from the title, its end, and the
-        // next run (by retry or through the title).
-        ReplayCase{"title_autoplay", "--frames 1600", -1,
+        // The built-in player from the title into the loading scene, where
+        // without a tutorial to take its tap the run never starts.
+        ReplayCase{"title_autoplay", "--frames 2400", -1,
                    {scene("r_select").at(150, 170), exists("o_transition_out_effect").after(30, 120),
-                    scene("r_penguin").after(20, 20), exists("o_gameover").after(60, 1400),
-                    exists("o_transition_out").after(1, 120), field("o_penguin", "dead", 0).after(20, 120)}}),
+                    scene("r_loading").after(20, 20), gone("o_tutorial").after(179, 190),
+                    scene("r_penguin").after(61, 61), exists("o_gameover").after(60, 1400),
+                    exists("o_transition_out").after(1, 120), field("o_penguin", "dead", 0).after(20, 400)}}),
     [](const auto& p) { return std::string(p.param.script); });
 
 }  // namespace

@@ -1,19 +1,22 @@
 // The title scene: its start (caption, zoom, music), the buttons' entrances and
-// taps, the sound switch, the play button and its curtain into the run, and the
-// back key with the overlays it closes.
+// taps, the sound switch, the play button and its curtain into the loading
+// scene, and the back key with the overlays it closes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "game/loading/o_loading_character.h"
 #include "game/menus/o_main_story.h"
 #include "game/menus/o_main_trophies.h"
 #include "game/menus/o_transition_out_effect.h"
 #include "game/menus/o_unlock.h"
+#include "game/shared/launch.h"
 #include "game/shared/o_main_facebook.h"
 #include "game/shared/o_main_twitter.h"
 #include "game/shared/sc_sound.h"
+#include "game/tutorial/o_tutorial.h"
 #include "tests/menus/title_fixture.h"
 
 namespace {
@@ -277,14 +280,15 @@ using Kind = engine::InputEvent::Kind;
 struct Launch {
     int creature;
     bool wide;
-    const char* flying;  // handed to the run
-    const char* scene;   // where the curtain goes
-    const char* music;
+    const char* flying;   // handed to the loading scene
+    const char* scene;    // the world the loading scene opens onto
+    const char* loading;  // where the curtain goes
+    const char* music;    // the world's, started only by the loading scene's tap
 };
 
 class PlayCurtain : public TitleFixture, public ::testing::WithParamInterface<Launch> {};
 
-TEST_P(PlayCurtain, SweepsInTwentyFramesAndHandsTheCreatureToItsWorld) {
+TEST_P(PlayCurtain, SweepsInTwentyFramesAndHandsTheCreatureToTheLoadingScene) {
     const Launch& l = GetParam();
     save.write("ZND.ini", "[progress]\nunlocked1=1\nunlocked2=1\nunlocked3=1\ncoins=40\n");
     open_at_rest(l.wide ? engine::Size{1365, 768} : engine::Size{1024, 768});
@@ -292,6 +296,7 @@ TEST_P(PlayCurtain, SweepsInTwentyFramesAndHandsTheCreatureToItsWorld) {
     frames(20);  // the creature grown in again
     ASSERT_EQ(creature()->character, l.creature);
     const double width = world->scene_width();
+    g().tutorial = 0;  // as start-up leaves it; the title entered with --scene counts it as shown
 
     tap(*play());
     ASSERT_TRUE(played(game::kSoundClick));
@@ -317,29 +322,31 @@ TEST_P(PlayCurtain, SweepsInTwentyFramesAndHandsTheCreatureToItsWorld) {
     // The carousel's frame as the curtain closes, before this frame's animation.
     const int shown = creature()->frame();
     frame();
-    EXPECT_EQ(world->scene_name(), l.scene);
+    EXPECT_EQ(world->scene_name(), l.loading);
     EXPECT_EQ(g().character->name, std::string(l.flying));
     EXPECT_EQ(g().subimage, shown);
+    // The loading scene's creature is the chosen one, bound for its world.
+    const auto* loading = world->find<game::o_loading_character>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->sprite, g().character);
+    EXPECT_EQ(game::world_scene_for(*world, loading->creature()), l.scene);
+    // The loading scene's tutorial is up, counting itself as shown; its tap
+    // starts the world's music: the curtain starts none.
+    EXPECT_TRUE(world->exists<game::o_tutorial>());
     EXPECT_EQ(g().tutorial, 1);
-    ASSERT_GE(music.size(), 4u);
-    EXPECT_EQ(music[0].op, "stop_all");
-    EXPECT_EQ(music[1].track, l.music);
-    EXPECT_EQ(music[1].op, "play");
-    EXPECT_DOUBLE_EQ(music[3].to, 0.6);
-    EXPECT_DOUBLE_EQ(music[3].ms, 1000);
-    // The bank display waits just left of the world, folded, to slide in.
-    EXPECT_DOUBLE_EQ(bank()->image_alpha, 1);
-    EXPECT_DOUBLE_EQ(bank()->length, 0);
-    EXPECT_LT(bank()->x, 0);
+    EXPECT_TRUE(music.empty());
+    EXPECT_FALSE(audio->track_playing(l.music));
+    // The bank display stays hidden through the loading scene.
+    EXPECT_DOUBLE_EQ(bank()->image_alpha, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Title, PlayCurtain,
-    ::testing::Values(Launch{0, false, "s_penguin_fly", "r_penguin", "mu_penguin"},
-                      Launch{1, false, "s_ostrich_fly", "r_ostrich", "mu_ostrich"},
-                      Launch{2, true, "s_kiwi_fly", "r_kiwi_iphone", "mu_kiwi"},
-                      Launch{3, false, "s_fish_run", "r_sea", "mu_fish"},
-                      Launch{3, true, "s_fish_run", "r_sea_iphone", "mu_fish"}),
+    ::testing::Values(Launch{0, false, "s_penguin_fly", "r_penguin", "r_loading", "mu_penguin"},
+                      Launch{1, false, "s_ostrich_fly", "r_ostrich", "r_loading", "mu_ostrich"},
+                      Launch{2, true, "s_kiwi_fly", "r_kiwi_iphone", "r_loading_169", "mu_kiwi"},
+                      Launch{3, false, "s_fish_run", "r_sea", "r_loading", "mu_fish"},
+                      Launch{3, true, "s_fish_run", "r_sea_iphone", "r_loading_169", "mu_fish"}),
     [](const auto& p) { return std::string(p.param.scene); });
 
 TEST_F(TitleFixture, StoryAndTrophiesButtonsClickAndOpenNothingYet) {

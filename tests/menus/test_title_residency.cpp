@@ -97,9 +97,10 @@ TEST_P(TitleResidency, EachImageOfTheTitleIsDecodedOnceAndTheCurtainLetsThemGo) 
     tap(*world->find<game::o_main_play>());  // the penguin, on the carousel after four steps
     while (world->find<game::o_main_play>()) frame();
     const std::string run_scene = world->scene_name();
+    frame();
     const std::uint64_t resident = canvas->stats().decoded_bytes_resident;
 
-    // What the same world's first frame holds when the program starts in it:
+    // What the next scene's first frame holds when the program starts in it:
     // the title left nothing of its own behind.
     open(run_scene);
     while (world->scene_name() != run_scene) frame();

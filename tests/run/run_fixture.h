@@ -61,6 +61,12 @@ inline std::string run_manifest(const RunArt& a) {
             sprite(std::string("s_") + c + "_" + pose, 4, a.creature_w, a.creature_h, a.creature_w / 2, a.creature_h);
     sprite("s_coin", 1, a.coin_w, a.coin_h, a.coin_w / 2, a.coin_h / 2);
     sprite("s_slide_indicator", 1, a.marker_w, a.marker_h, 0, 0);
+    // The tutorial's hands, as in the game's manifest: every run from the title
+    // passes the loading scene's tutorial.
+    sprite("s_hand_tap", 1, 90, 112, 36, 6);
+    sprite("s_hand_slide", 1, 90, 112, 36, 6);
+    sprite("s_hand_complete", 1, 96, 136, 48, 21);
+    sprite("s_hand_sea", 1, 96, 136, 48, 115);
     for (const char* world : {"penguin", "ostrich", "kiwi", "sea", "surface"}) {
         const std::string w = std::to_string(a.layer_w);
         m += std::string("image bck_") + world + "_ground g.png w=" + w + " h=180\n";

@@ -1,0 +1,174 @@
+// With the real art and the real canvas: the loading scene makes the world
+// resident a little at a time, so that nothing decodes from the tap through
+// the world's first frames; its iris mask, lost with the graphics context in
+// the middle of the launch, comes back with the same picture; and the software
+// renderer's opening has the shape the accelerated renderer cuts.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/sdl_canvas.h"
+#include "tests/loading/loading_fixture.h"
+
+namespace {
+
+using engine::GfxStats;
+using engine::PixelImage;
+using loading_test::LoadingFixture;
+
+class RealLoading : public LoadingFixture {
+protected:
+    void TearDown() override { world.reset(); }  // before the canvas it draws on
+
+    std::unique_ptr<engine::Manifest> make_manifest() override {
+        return std::make_unique<engine::Manifest>(engine::Manifest::load(ZANDOO_ASSET_DIR));
+    }
+    engine::Canvas& make_canvas(engine::Size display) override {
+        world.reset();
+        real = window_ ? engine::SdlCanvas::for_window(window_, *manifest)
+                       : engine::SdlCanvas::headless(*manifest, display);
+        return *real;
+    }
+    GfxStats stats() const { return real->stats(); }
+
+    // Straight into the standard loading scene, run up to a tap in frame 179
+    // and `after` frames more.
+    void launched(int after) {
+        boot({1024, 768}, "r_loading");
+        while (!who()) frame();
+        scene_frame = 0;
+        tap_in_frame(179);
+        to_frame(179 + after);
+    }
+
+    SDL_Window* window_ = nullptr;  // set: the window's accelerated renderer
+    std::unique_ptr<engine::SdlCanvas> real;
+};
+
+struct Trip {
+    const char* name;
+    int creature;
+    bool wide;
+    const char* world;
+};
+
+class LoadingResidency : public RealLoading, public ::testing::WithParamInterface<Trip> {};
+
+TEST_P(LoadingResidency, TheLoadingDecodesAnImageAFrameAndNothingDecodesFromTheTapThroughTheWorldsStart) {
+    const Trip& t = GetParam();
+    ASSERT_NO_FATAL_FAILURE(through_title(t.creature, t.wide));
+    // Each frame of the loading scene decodes at most one image, but the
+    // ground's frame, which takes the coin too; the layers come at their frames.
+    for (int f = 1; f <= 178; ++f) {
+        const GfxStats before = stats();
+        frame();
+        const std::uint64_t decoded = stats().image_decodes - before.image_decodes;
+        if (f == 5) {
+            EXPECT_EQ(decoded, 2u) << "the ground and the coin";
+        } else if (f == 55 || f == 105) {
+            EXPECT_EQ(decoded, 1u) << "frame " << f << ": a layer";
+        } else {
+            EXPECT_LE(decoded, 1u) << "frame " << f;
+        }
+    }
+    const GfxStats at_tap = stats();
+    tap_in_frame(179);
+    while (world->scene_name() != t.world) {
+        ASSERT_LT(scene_frame, 179 + 70) << "the world never started";
+        frame();
+    }
+    frames(30);  // the world's first half second: the run under way
+    EXPECT_EQ(stats().image_decodes, at_tap.image_decodes);
+    EXPECT_EQ(stats().texture_creations, at_tap.texture_creations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trips, LoadingResidency,
+                         ::testing::Values(Trip{"penguin_standard", 0, false, "r_penguin"},
+                                           Trip{"ostrich_wide", 1, true, "r_ostrich_iphone"},
+                                           Trip{"kiwi_standard", 2, false, "r_kiwi"},
+                                           Trip{"fish_wide", 3, true, "r_sea_iphone"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+int differing(const PixelImage& a, const PixelImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) n += !(a.at(x, y) == b.at(x, y));
+    return n;
+}
+
+TEST_F(RealLoading, AMaskLostInTheMiddleOfTheLaunchIsMadeAgainAndTheFrameLooksTheSame) {
+    launched(19);
+    frame();
+    const PixelImage kept = real->picture();
+    // The opening shows the world around the creature; the mask hides the rest.
+    ASSERT_EQ(kept.w, 1024);
+    const auto far = kept.at(1000, 20);
+    EXPECT_EQ(far.r + far.g + far.b, 0) << "outside the opening";
+    const auto near = kept.at(216, 560);
+    EXPECT_GT(near.r + near.g + near.b, 0) << "inside the opening";
+
+    launched(19);
+    const int lost = who()->mask;
+    real->lose_surfaces();
+    frame();
+    EXPECT_NE(who()->mask, lost);
+    EXPECT_EQ(differing(real->picture(), kept), 0);
+}
+
+// The accelerated renderer cuts with its own blend mode, the software renderer
+// through its CPU path: the opening must have the same shape on both.
+class BothRenderers : public RealLoading {
+protected:
+    void SetUp() override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+        video_ = true;
+    }
+    void TearDown() override {
+        RealLoading::TearDown();
+        real.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool video_ = false;
+};
+
+TEST_F(BothRenderers, CutTheSameOpening) {
+    constexpr int kAfter = 10;
+    launched(kAfter);
+    ASSERT_FALSE(real->accelerated());
+    const PixelImage soft = real->read_surface(static_cast<engine::SurfaceId>(who()->mask));
+    const double cx = who()->x, cy = who()->y, r = who()->range;
+    ASSERT_EQ(soft.w, 1024);
+
+    window_ = SDL_CreateWindow("loading", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
+    launched(kAfter);
+    if (!real->accelerated()) GTEST_SKIP() << "no accelerated renderer";
+    ASSERT_TRUE(real->subtract_uses_custom_blend());
+    const PixelImage gpu = real->read_surface(static_cast<engine::SurfaceId>(who()->mask));
+    ASSERT_EQ(gpu.w, soft.w);
+    ASSERT_EQ(gpu.h, soft.h);
+    ASSERT_DOUBLE_EQ(who()->range, r);
+
+    int clear_soft = 0, clear_gpu = 0;
+    for (int y = 0; y < soft.h; ++y)
+        for (int x = 0; x < soft.w; ++x) {
+            const auto a = soft.at(x, y), b = gpu.at(x, y);
+            clear_soft += a.a == 0;
+            clear_gpu += b.a == 0;
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            // Within two pixels of the edge the rasterisers may round apart.
+            if (std::abs(d - r) <= 2) continue;
+            ASSERT_EQ(a.a, b.a) << "at " << x << "," << y;
+            ASSERT_EQ(a.a, d < r ? 0 : 255) << "at " << x << "," << y;
+            ASSERT_EQ(a.r + a.g + a.b, 0);
+            ASSERT_EQ(b.r + b.g + b.b, 0);
+        }
+    EXPECT_NEAR(clear_soft, clear_gpu, 2 * 3.15 * r * 2);
+    EXPECT_GT(clear_soft, 0);
+}
+
+}  // namespace
