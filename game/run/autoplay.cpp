@@ -139,7 +139,7 @@ bool Autoplay::can(const Body& b, int frame, Act act) const {
         case Act::Tap: {
             const double flash = flash_[static_cast<std::size_t>(std::min(frame, kHorizon))];
             CreatureMotion m = b.motion;
-            return m.press(scene_, flash) != Did::Nothing || m.release(scene_, flash) != Did::Nothing;
+            return m.press(scene_, flash) != Did::Nothing || m.release(scene_, flash, false) != Did::Nothing;
         }
         case Act::Slide:
             return scene_.kind == SceneKind::Land && b.motion.pose == Pose::Run && frame + 2 < kHorizon;
@@ -159,7 +159,7 @@ bool Autoplay::advance(Body& b, int frame, Act act) const {
     if (b.gesture == 1) {
         b.gesture = 0;  // the swipe's release
         touch_y = kTouchY + kSwipeLength;
-        m.release(scene_, flash);
+        m.release(scene_, flash, false);
     } else if (b.gesture == 2) {
         b.gesture = 1;  // the swipe's move
         held = true;
@@ -170,7 +170,7 @@ bool Autoplay::advance(Body& b, int frame, Act act) const {
         m.press(scene_, flash);
     } else if (act == Act::Tap) {
         m.press(scene_, flash);
-        m.release(scene_, flash);
+        m.release(scene_, flash, false);
     }
     m.update(scene_, held, touch_y);
     m.move();
