@@ -7,6 +7,7 @@
 #include "game/run/o_characters.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_objects.h"
+#include "game/run/o_slide_indicator.h"
 #include "game/run/world_table.h"
 #include "game/shared/layout.h"
 
@@ -43,6 +44,7 @@ bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_con
     yscale_ = who.image_yscale;
     scene_ = who.motion_scene(c);
     const bool land = scene_.kind == SceneKind::Land;
+    swipe_dy_ = scene_.kind == SceneKind::SeaBelow ? -kSwipeLength : kSwipeLength;
 
     // The flash fades in the controller's update, after the frame's touches.
     flash_.assign(kHorizon + 1, 0);
@@ -79,7 +81,50 @@ bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_con
         obstacles_.push_back({b, e->hspeed, from_above});
     }
     read_gates(me);
+    read_markers(w, who, c);
     return true;
+}
+
+// The markers that are up, and those the single obstacles will put out, each
+// followed frame by frame under the marker's own rules. Only the sea's
+// releases ask for them.
+void Autoplay::read_markers(engine::World& w, const o_characters& who, const o_controller& c) {
+    marker_.assign(kHorizon + 1, 0);
+    if (scene_.kind == SceneKind::Land) return;
+    const bool fades_in = c.spawned_indicator == 0;
+    // A marker as its step in frame `from` finds it: present for the touches of
+    // every frame after, until the step that removes it.
+    auto follow = [&](o_slide_indicator::Fading f, double width, double hspeed, int from) {
+        for (int k = from; k < kHorizon; ++k) {
+            bool full = false;
+            if (!o_slide_indicator::fade_step(f, width, who.x, fades_in, full)) return;
+            f.x += hspeed;
+            marker_[static_cast<std::size_t>(k + 1)] = 1;
+        }
+    };
+    for (const o_slide_indicator* m : w.all<o_slide_indicator>()) {
+        marker_[0] = 1;
+        follow({m->x, m->image_alpha, m->fade}, m->sprite_width(), m->hspeed, 0);
+    }
+    // A single obstacle puts out its marker in its step once its left edge is
+    // within the threshold; the marker moves with the world in that frame and
+    // takes its first step in the next.
+    const engine::SpriteInfo& arrow = w.sprite("s_slide_indicator");
+    const double threshold = physics(scene_.kind).marker_threshold;
+    for (engine::Entity* e : w.all(*c.object)) {
+        const auto* o = static_cast<const o_objects*>(e);
+        if (o->top != 1 || o->indicator != 0) continue;
+        const double W = o->body_width();
+        for (int j = 0; j < kHorizon; ++j) {
+            const double ox = o->x + o->hspeed * j;
+            if (!(ox > who.x)) break;
+            if (ox - W > threshold) continue;
+            const double at = ox - o_objects::kMarkerBack - arrow.width - o_objects::kMarkerGap + c.world_speed();
+            marker_[static_cast<std::size_t>(j + 1)] = 1;
+            follow({at, 0, 0}, arrow.width, c.world_speed(), j + 1);
+            break;
+        }
+    }
 }
 
 void Autoplay::read_gates(const engine::Entity::Box& me) {
@@ -138,42 +183,53 @@ bool Autoplay::can(const Body& b, int frame, Act act) const {
         case Act::None: return true;
         case Act::Tap: {
             const double flash = flash_[static_cast<std::size_t>(std::min(frame, kHorizon))];
+            const bool marker = marker_[static_cast<std::size_t>(std::min(frame, kHorizon))] != 0;
             CreatureMotion m = b.motion;
-            return m.press(scene_, flash) != Did::Nothing || m.release(scene_, flash) != Did::Nothing;
+            return m.press(scene_, flash) != Did::Nothing || m.release(scene_, flash, marker) != Did::Nothing;
         }
-        case Act::Slide:
+        // In the sea a swipe is a change of scene, which play() alone decides on.
+        case Act::Swipe:
             return scene_.kind == SceneKind::Land && b.motion.pose == Pose::Run && frame + 2 < kHorizon;
     }
     return false;
 }
 
 // The creature's frame as the game runs it: timers, the touch, the update, the
-// move, then the touching test.
+// move, then the touching test, which a fish leaving through the scene's edge
+// is past.
 bool Autoplay::advance(Body& b, int frame, Act act) const {
+    last_left_ = b.left;
+    if (b.left) return true;
     CreatureMotion& m = b.motion;
     m.count_timers();
 
-    const double flash = flash_[static_cast<std::size_t>(std::min(frame, kHorizon))];
+    const std::size_t at = static_cast<std::size_t>(std::min(frame, kHorizon));
+    const double flash = flash_[at];
+    const bool marker = marker_[at] != 0;
     bool held = false;
     double touch_y = kTouchY;
     if (b.gesture == 1) {
         b.gesture = 0;  // the swipe's release
-        touch_y = kTouchY + kSwipeLength;
-        m.release(scene_, flash);
+        touch_y = kTouchY + swipe_dy_;
+        m.release(scene_, flash, marker);
     } else if (b.gesture == 2) {
         b.gesture = 1;  // the swipe's move
         held = true;
-        touch_y = kTouchY + kSwipeLength;
-    } else if (act == Act::Slide) {
+        touch_y = kTouchY + swipe_dy_;
+    } else if (act == Act::Swipe) {
         b.gesture = 2;  // the swipe's press
         held = true;
         m.press(scene_, flash);
     } else if (act == Act::Tap) {
         m.press(scene_, flash);
-        m.release(scene_, flash);
+        m.release(scene_, flash, marker);
     }
-    m.update(scene_, held, touch_y);
+    const Did did = m.update(scene_, held, touch_y);
     m.move();
+    if (did == Did::LeftScene) {
+        b.left = last_left_ = true;
+        return true;
+    }
     return clear(b, frame);
 }
 
@@ -190,12 +246,15 @@ std::uint64_t Autoplay::key(const Body& b, int frame, double unit) const {
     k = (k << 7) | bits(m.slide, 1, 1, 7);
     k = (k << 2) | static_cast<std::uint64_t>(b.gesture);
     k = (k << 1) | (b.gesture > 0 && m.previous_y == 0 ? 1u : 0u);
+    k = (k << 1) | (m.diving ? 1u : 0u);
+    k = (k << 1) | (b.left ? 1u : 0u);
     return k;
 }
 
 // How far the last simulated outline is from where the creature should be:
 // just above the next gate's floor, or on the ground where no gate asks for more.
 double Autoplay::score(int frame) const {
+    if (last_left_) return 0;
     const double want = std::min(target_[static_cast<std::size_t>(frame)] - 10, ground_bottom_);
     return std::abs(last_bottom_ - want);
 }
@@ -213,6 +272,10 @@ bool Autoplay::search(const Body& b, int frame) {
     while (reach < kHorizon) {
         coast[static_cast<std::size_t>(reach - frame)] = s;
         if (!advance(s, reach, Act::None)) break;
+        if (s.left) {
+            reach = kHorizon;
+            break;
+        }
         if (wanted < 0 && last_bottom_ > target_[static_cast<std::size_t>(reach)]) wanted = reach;
         ++reach;
     }
@@ -227,7 +290,7 @@ bool Autoplay::search(const Body& b, int frame) {
         Body n = coast[static_cast<std::size_t>(j - frame)];
         if (!can(n, j, act) || !advance(n, j, act)) return false;
         path_.push_back({j, act});
-        if (j + 1 >= kHorizon) return true;
+        if (j + 1 >= kHorizon || n.left) return true;
         if (seen_.insert(key(n, j + 1, 0.25)).second && search(n, j + 1)) return true;
         path_.pop_back();
         return false;
@@ -248,7 +311,7 @@ bool Autoplay::search(const Body& b, int frame) {
     if (hinted >= 0 && attempt(hinted, hinted_act)) return true;
     for (int i = 0; i <= reach - frame; ++i) {
         const int j = i <= wanted - frame ? wanted - i : frame + i;
-        for (Act act : {Act::Tap, Act::Slide}) {
+        for (Act act : {Act::Tap, Act::Swipe}) {
             if (j == hinted && act == hinted_act) continue;
             if (attempt(j, act)) return true;
             if (nodes_ > kNodeBudget) return false;
@@ -268,7 +331,7 @@ bool Autoplay::broad_search(const Body& now) {
         next_.clear();
         seen_.clear();
         for (const int from : frontier_) {
-            for (Act act : {Act::None, Act::Tap, Act::Slide}) {
+            for (Act act : {Act::None, Act::Tap, Act::Swipe}) {
                 Body n = pool_[static_cast<std::size_t>(from)].body;
                 if (!can(n, k, act) || !advance(n, k, act)) continue;
                 if (!seen_.insert(key(n, 0, 2)).second) continue;
@@ -354,6 +417,26 @@ void Autoplay::emit(engine::World& w, Kind kind, double scene_y, std::vector<eng
     out.push_back(e);
 }
 
+// The change of scene, on offer while a marker is up. The player takes it
+// whenever the whole of it stays clear: the swipe begun now, its three frames,
+// and the dive or escape to the scene's edge, every frame of it clear of every
+// obstacle by the full margin. Taking it is the safest course on offer: the
+// fish leaves every obstacle of this scene behind, and the scene it enters
+// begins with a fixed first layout whose nearest group is half a scene away,
+// where staying means clearing the single obstacle that the marker stands
+// before. It also keeps a long run going back and forth across the surface.
+bool Autoplay::dive_clear(const Body& now) {
+    if (scene_.kind == SceneKind::Land || now.gesture != 0 || now.motion.diving || !marker_[2]) return false;
+    if (now.motion.pose != Pose::Run && now.motion.pose != Pose::Fly) return false;
+    margin_ = kMargin;
+    Body b = now;
+    for (int k = 0; k < kHorizon; ++k) {
+        if (!advance(b, k, k == 0 ? Act::Swipe : Act::None)) return false;
+        if (b.left) return true;
+    }
+    return false;
+}
+
 void Autoplay::play(engine::World& w, std::vector<engine::InputEvent>& out) {
     const o_controller* c = w.find<o_controller>();
     const o_characters* who = w.find<o_characters>();
@@ -370,8 +453,8 @@ void Autoplay::play(engine::World& w, std::vector<engine::InputEvent>& out) {
     }
     // A swipe once begun is finished, whatever happened meanwhile.
     const int pending = gesture_;
-    if (gesture_ == 2) emit(w, Kind::Move, kTouchY + kSwipeLength, out);
-    if (gesture_ == 1) emit(w, Kind::Release, kTouchY + kSwipeLength, out);
+    if (gesture_ == 2) emit(w, Kind::Move, swipe_to_, out);
+    if (gesture_ == 1) emit(w, Kind::Release, swipe_to_, out);
     if (gesture_ > 0) --gesture_;
 
     if (!read_world(w, *who, *c)) return;
@@ -386,16 +469,23 @@ void Autoplay::play(engine::World& w, std::vector<engine::InputEvent>& out) {
     ++stats_.frames;
 
     const std::int64_t at = w.frame();
-    plan(now, at);
     Act act = Act::None;
-    if (!plan_.empty() && plan_.front().frame == 0) act = plan_.front().act;
-    if (!can(now, 0, act)) act = Act::None;
+    if (dive_clear(now)) {
+        act = Act::Swipe;
+        plan_ = {{0, Act::Swipe}};
+        plan_at_ = at;
+    } else {
+        plan(now, at);
+        if (!plan_.empty() && plan_.front().frame == 0) act = plan_.front().act;
+        if (!can(now, 0, act)) act = Act::None;
+    }
     if (act == Act::Tap) {
         emit(w, Kind::Press, kTouchY, out);
         emit(w, Kind::Release, kTouchY, out);
-    } else if (act == Act::Slide) {
+    } else if (act == Act::Swipe) {
         emit(w, Kind::Press, kTouchY, out);
         gesture_ = 2;
+        swipe_to_ = kTouchY + swipe_dy_;
     }
     prediction_ = now;
     advance(prediction_, 0, act);

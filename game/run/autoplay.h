@@ -19,7 +19,8 @@ class o_controller;
 // the coming frames for a path that keeps the creature's outline clear of every
 // obstacle by a margin: taking off, flapping through the gaps, and swiping down
 // to slide under low obstacles on land. In the sea it swims through the gaps
-// and over the low obstacles.
+// and over the low obstacles, and changes scene at the slide markers: a swipe
+// up below the surface escapes, a swipe down above it dives (see play()).
 //
 // It searches again every frame, trying its last plan first, so that a plan
 // changes only when a new obstacle asks for it; when the last plan cannot be
@@ -38,7 +39,8 @@ public:
         std::uint64_t max_steps = 0;     // creature frames simulated in the costliest frame
     };
     const Stats& stats() const { return stats_; }
-    // Whether a slide's swipe is under way: its move and release are still to come.
+    // Whether a swipe is under way (a slide, a dive or an escape): its move and
+    // release are still to come.
     bool mid_swipe() const { return gesture_ > 0; }
 
     // How far ahead the player looks, in frames.
@@ -54,19 +56,21 @@ public:
     // keeps per frame.
     static constexpr int kNodeBudget = 40;
     static constexpr int kBeamWidth = 48;
-    // Where the touches go, in scene pixels; a slide is a swipe down by kSwipeLength.
+    // Where the touches go, in scene pixels; a swipe moves by kSwipeLength: down
+    // for a slide or a dive, up for an escape.
     static constexpr double kTouchX = 0.5;  // of the scene's width
     static constexpr double kTouchY = 300;
     static constexpr double kSwipeLength = 100;
 
     // A touch: a tap (press and release in one frame), or the press that
-    // begins a slide swipe, moved down in the next frame and released in the one after.
-    enum class Act : std::uint8_t { None, Tap, Slide };
+    // begins a swipe, moved in the next frame and released in the one after.
+    enum class Act : std::uint8_t { None, Tap, Swipe };
 
     // The creature as the search follows it, with the touches of a swipe under way.
     struct Body {
         CreatureMotion motion;
-        int gesture = 0;  // frames of a slide swipe still to come: 2 the move, 1 the release
+        int gesture = 0;    // frames of a swipe still to come: 2 the move, 1 the release
+        bool left = false;  // a dive has taken it through the scene's edge: safe from here on
     };
 
 private:
@@ -95,6 +99,8 @@ private:
 
     bool read_world(engine::World& w, const o_characters& who, const o_controller& c);
     void read_gates(const engine::Entity::Box& me);
+    void read_markers(engine::World& w, const o_characters& who, const o_controller& c);
+    bool dive_clear(const Body& now);
     bool can(const Body& b, int frame, Act act) const;
     // One frame of the creature with the touch of that frame; false if it hits.
     bool advance(Body& b, int frame, Act act) const;
@@ -114,7 +120,10 @@ private:
     CreatureMotion::Scene scene_;
     double ground_bottom_ = 0;  // the running creature's outline bottom
     double margin_ = kMargin;
+    double swipe_dy_ = kSwipeLength;  // the scene's swipe: down, or up below the surface
     std::vector<double> flash_;  // the controller's flash as each frame's touches find it
+    // Whether a slide marker is in the scene as each frame's touches find it.
+    std::vector<char> marker_;
     std::vector<Obstacle> obstacles_;
     std::vector<Gate> gates_;
     // Per frame, the lowest the creature's outline should reach on its way to
@@ -122,6 +131,7 @@ private:
     std::vector<double> target_;
     mutable engine::Entity probe_;
     mutable double last_bottom_ = 0;
+    mutable bool last_left_ = false;  // the last frame simulated took the fish out of the scene
     mutable std::uint64_t steps_ = 0;
 
     // --- the searches ---
@@ -138,7 +148,8 @@ private:
     std::vector<Step> plan_;      // frames counted from plan_at_
     std::int64_t plan_at_ = 0;
     std::int64_t tight_until_ = -1;
-    int gesture_ = 0;  // frames of a slide swipe still to come
+    int gesture_ = 0;  // frames of a swipe still to come
+    double swipe_to_ = 0;  // where the swipe under way moves to and is released
     bool predicted_ = false;
     Body prediction_;
     Stats stats_;

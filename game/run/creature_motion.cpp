@@ -52,7 +52,7 @@ CreatureMotion::Did CreatureMotion::press(const Scene& s, double flash) {
     return Did::Nothing;
 }
 
-CreatureMotion::Did CreatureMotion::release(const Scene& s, double flash) {
+CreatureMotion::Did CreatureMotion::release(const Scene& s, double flash, bool marker) {
     if (flash_holds_release(flash)) return Did::Nothing;
     const bool sea = s.kind != SceneKind::Land;
     if (!(pose == Pose::Run || (sea && pose == Pose::Fly))) return Did::Nothing;
@@ -62,9 +62,29 @@ CreatureMotion::Did CreatureMotion::release(const Scene& s, double flash) {
         slide = kSlideFrames;
         return Did::Slid;
     }
+    if (sea && marker && swiped_across(s)) {
+        dive(s);
+        return Did::Dived;
+    }
     if (pose != Pose::Run) return Did::Nothing;
     take_off(s);
     return Did::TookOff;
+}
+
+// While diving the swipe is not tracked: both ends stay 0 and the test fails.
+bool CreatureMotion::swiped_across(const Scene& s) const {
+    const double dy = current_y - previous_y;
+    if (s.kind == SceneKind::SeaBelow) return dy <= -kSwipe;
+    if (s.kind == SceneKind::SeaAbove) return dy >= kSwipe;
+    return false;
+}
+
+void CreatureMotion::dive(const Scene& s) {
+    pose = Pose::Run;
+    forget_swipe();
+    diving = true;
+    flap = -1;
+    vspeed = s.kind == SceneKind::SeaBelow ? -kDiveSpeed : kDiveSpeed;
 }
 
 void CreatureMotion::lift_off(const Scene& s) {
@@ -79,11 +99,11 @@ void CreatureMotion::take_off(const Scene& s) {
 }
 
 CreatureMotion::Did CreatureMotion::update(const Scene& s, bool touch_held, double touch_y) {
-    const bool landed = land(s);
-    fall_or_rise(s);
+    const Did landed = land(s);
+    const bool left = fall_or_rise(s);
     track_swipe(s, touch_held, touch_y);
     pressed = false;
-    return landed ? Did::Landed : Did::Nothing;
+    return left ? Did::LeftScene : landed;
 }
 
 void CreatureMotion::move() { y += vspeed; }
@@ -97,33 +117,45 @@ void CreatureMotion::forget_swipe() { previous_y = current_y = 0; }
 
 // The test sees the position before this frame's move, so a falling creature
 // may be drawn once below the ground line before it is put back on it.
-bool CreatureMotion::land(const Scene& s) {
+//
+// A diving fish does not land. One exception keeps an escape from sinking out
+// of the lower sea for ever: a release during the escape is a take-off, and
+// once its flap has ended the fish falls (the lower sea's gravity goes on
+// while diving). Falling back onto the sea floor, it lands there and the
+// escape is over.
+CreatureMotion::Did CreatureMotion::land(const Scene& s) {
     const bool down = (pose == Pose::Fly && y >= s.ground) || y > s.ground;
-    if (!down || diving) return false;
+    if (!down) return Did::Nothing;
+    const bool fell_back = diving && s.kind == SceneKind::SeaBelow && vspeed > 0;
+    if (diving && !fell_back) return Did::Nothing;
     pose = Pose::Run;
     vspeed = 0;
     y = s.ground;
     angle = 0;
-    return true;
+    diving = false;
+    return fell_back ? Did::DiveEnded : Did::Landed;
 }
 
 // A vertical speed of exactly 0 is left alone: after a flap the creature hangs
 // for a frame, and falls only once the flap timer ends.
-void CreatureMotion::fall_or_rise(const Scene& s) {
+bool CreatureMotion::fall_or_rise(const Scene& s) {
     if (vspeed > 0) {
-        // Diving out of the upper sea scene the fish neither sinks nor tilts.
-        if (s.kind == SceneKind::SeaAbove && diving) return;
+        // Diving out of the upper sea scene the fish neither sinks nor tilts:
+        // it leaves once it is within 30 px of the bottom edge.
+        if (s.kind == SceneKind::SeaAbove && diving) return y + kDiveEdge >= s.height;
         vspeed += s.gravity;
         if (angle > kFallTiltLimit) angle -= kFallTilt * vspeed;
     } else if (vspeed < 0) {
-        // Escaping out of the lower sea scene the fish neither slows nor tilts.
-        if (s.kind == SceneKind::SeaBelow && diving) return;
+        // Escaping out of the lower sea scene the fish neither slows nor tilts:
+        // it leaves once it is within 30 px of the top edge.
+        if (s.kind == SceneKind::SeaBelow && diving) return y - kDiveEdge <= 0;
         vspeed += kRise;
         if (angle < s.tilt) {
             angle += kRiseTurn;
             if (angle < 0) angle += kRiseTurn;
         }
     }
+    return false;
 }
 
 void CreatureMotion::track_swipe(const Scene& s, bool touch_held, double touch_y) {

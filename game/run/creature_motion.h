@@ -14,7 +14,10 @@ namespace game {
 struct CreatureMotion {
     enum class Pose : std::uint8_t { Run, Fly, Slide, Other };
     // What a step did that the creature shows or sounds besides its motion.
-    enum class Did : std::uint8_t { Nothing, Flapped, TookOff, Slid, SlideEnded, Landed };
+    // Dived: the swipe at a marker that starts a dive or an escape; LeftScene:
+    // the diving fish has reached the scene's edge, and the run goes on across
+    // the surface; DiveEnded: an escape given up fell back onto the sea floor.
+    enum class Did : std::uint8_t { Nothing, Flapped, TookOff, Slid, SlideEnded, Landed, Dived, LeftScene, DiveEnded };
 
     // What the scene holds fixed for the creature.
     struct Scene {
@@ -24,6 +27,7 @@ struct CreatureMotion {
         double lift = 0;        // px lifted at take-off
         double gravity = 0;     // added to a falling vertical speed each frame
         double fly_height = 0;  // the fly sprite's height as drawn
+        double height = 0;      // the scene's: a dive leaves through its bottom edge
     };
 
     double y = 0, vspeed = 0, angle = 0;
@@ -49,6 +53,10 @@ struct CreatureMotion {
     static constexpr double kDiveTurn = 5;
     static constexpr double kDiveTilt = 60;
     static constexpr double kFlashHalf = 0.5;
+    // The dive's speed (down out of the upper sea, up out of the lower), and how
+    // near the edge the fish's position is when it leaves through it.
+    static constexpr double kDiveSpeed = 30;
+    static constexpr double kDiveEdge = 30;
 
     // The flash that opens a run, or a revive, holds touches back: a press
     // until it has gone, a release until it has faded to half.
@@ -62,13 +70,16 @@ struct CreatureMotion {
     Did end_slide();
 
     Did press(const Scene& s, double flash);
-    Did release(const Scene& s, double flash);
+    // `marker`: a slide marker is in the scene (visible or fading), which lets
+    // a swipe in the sea dive or escape.
+    Did release(const Scene& s, double flash, bool marker);
     // A take-off's lift and flap; the take-off also forgets the swipe.
     void lift_off(const Scene& s);
     void take_off(const Scene& s);
 
     // The per-frame update: landing, the vertical speed and tilt, and the
-    // swipe's tracking (or the dive's turn), with the touch as it is now.
+    // swipe's tracking (or the dive's turn), with the touch as it is now; a
+    // dive that reaches the scene's edge says LeftScene.
     Did update(const Scene& s, bool touch_held, double touch_y);
     // The engine's move by velocity.
     void move();
@@ -76,8 +87,11 @@ struct CreatureMotion {
 private:
     void flap_up();
     void forget_swipe();
-    bool land(const Scene& s);
-    void fall_or_rise(const Scene& s);
+    // The swipe that dives (downward above the surface) or escapes (upward below it).
+    bool swiped_across(const Scene& s) const;
+    void dive(const Scene& s);
+    Did land(const Scene& s);
+    bool fall_or_rise(const Scene& s);  // true: the dive has reached the scene's edge
     void track_swipe(const Scene& s, bool touch_held, double touch_y);
 };
 

@@ -12,10 +12,13 @@
 #include "game/run/o_bck.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_objects.h"
+#include "game/run/o_sea_values.h"
+#include "game/run/o_slide_indicator.h"
 #include "game/shared/gameover_panel.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_text.h"
+#include "game/shared/o_tutorial_parent.h"
 #include "game/shared/sc_sound.h"
 
 namespace game {
@@ -79,6 +82,7 @@ CreatureMotion::Scene o_characters::motion_scene(const o_controller& c) const {
     s.lift = physics(c.kind).lift;
     s.gravity = physics(c.kind).gravity;
     s.fly_height = c.char_fly ? c.char_fly->height * std::abs(image_yscale) : 0;
+    s.height = world().scene_height();
     return s;
 }
 
@@ -112,6 +116,12 @@ void o_characters::react(CreatureMotion::Did did, const o_controller& c) {
             break;
         case Did::SlideEnded:
         case Did::Landed: image_index = 0; break;
+        case Did::Dived: sc_carry_run_values(c); break;
+        case Did::LeftScene: leave_scene(c); break;
+        case Did::DiveEnded:
+            image_index = 0;
+            if (auto* carrier = world().find<o_sea_values>()) carrier->remove();
+            break;
         case Did::Nothing: break;
     }
 }
@@ -132,11 +142,29 @@ void o_characters::on_create() {
     const o_controller* c = controller();
     if (!c) return;
     sprite = c->char_run;
-    // Above the surface the fish arrives with a jump out of the water.
-    if (c->kind == SceneKind::SeaAbove && global(world()).tutorial_outside == 1) {
-        image_angle = 10;
+    engine::World& w = world();
+    if (c->kind == SceneKind::SeaAbove && global(w).tutorial_outside == 1) {
+        // Above the surface the fish arrives with a jump out of the water.
+        image_angle = kJumpOutAngle;
         sc_character_fly(*this);
+    } else if (c->kind == SceneKind::SeaBelow) {
+        // Back from above, it sinks in from the top edge, and the run's values
+        // are taken: the controller has read the coins, this hands over the price.
+        if (auto* carrier = w.find<o_sea_values>()) {
+            y = c->char_run->height;
+            vspeed = kSinkInSpeed;
+            image_angle = kSinkInAngle;
+            sprite = c->char_fly;
+            carrier->remove();
+        }
     }
+}
+
+void o_characters::leave_scene(const o_controller& c) {
+    // The values as they are now: coins picked up during the dive count too.
+    sc_carry_run_values(c);
+    leaving_ = true;
+    if (const char* there = across_the_surface(world())) world().goto_scene(there);
 }
 
 void o_characters::on_timer(int i) {
@@ -263,7 +291,7 @@ bool o_characters::step_hit_fall(o_controller& c) {
 
 void o_characters::on_press_anywhere(const engine::Touch&) {
     const o_controller* c = controller();
-    if (!c) return;
+    if (!c || world().exists<o_tutorial_parent>()) return;
     CreatureMotion m = motion(*c);
     const CreatureMotion::Did did = m.press(motion_scene(*c), c->alpha);
     take_motion(m, *c);
@@ -272,9 +300,10 @@ void o_characters::on_press_anywhere(const engine::Touch&) {
 
 void o_characters::on_release_anywhere(const engine::Touch&) {
     const o_controller* c = controller();
-    if (!c || world().exists<GameOverPanel>()) return;
+    engine::World& w = world();
+    if (!c || w.exists<o_tutorial_parent>() || w.exists<GameOverPanel>()) return;
     CreatureMotion m = motion(*c);
-    const CreatureMotion::Did did = m.release(motion_scene(*c), c->alpha);
+    const CreatureMotion::Did did = m.release(motion_scene(*c), c->alpha, w.exists<o_slide_indicator>());
     take_motion(m, *c);
     react(did, *c);
     if (did == CreatureMotion::Did::TookOff && c->kind == SceneKind::SeaAbove) sc_sound(world(), kSoundSplash, 0);
@@ -291,6 +320,9 @@ std::span<const engine::TypeInfo* const> o_characters::touches() const {
 }
 
 void o_characters::on_touching(engine::Entity&) {
+    // Once through the scene's edge the fish has left: what it meets in the
+    // frame it leaves does not end the run it takes across.
+    if (leaving_) return;
     if (dead == 0 && can_die == 1) hit();
 }
 
@@ -302,6 +334,8 @@ void o_characters::hit() {
     timers.cancel(kFlapEnd);
     timers.cancel(kSlideEnd);
     timers.arm(kGameOver, kGameOverFrames);
+    // A dive or escape cut short: the price it carried is the one the controller has.
+    if (auto* carrier = w.find<o_sea_values>()) carrier->remove();
     shake = 1;
     timers.arm(kShakeEnd, kShakeFrames);
     sc_text(w, pick(w, kHitWords), kHitColor, kHitShadow);

@@ -55,6 +55,11 @@ public:
     static constexpr int kBlinkFrames = 5;
     static constexpr int kInvulnerableFrames = 90;
     static constexpr int kDepth = 0;
+    // Arriving above the surface: the jump out of the water starts nose-up.
+    static constexpr double kJumpOutAngle = 10;
+    // Arriving below it, from above: sinking in from the top edge.
+    static constexpr double kSinkInSpeed = 3.2;
+    static constexpr double kSinkInAngle = -1;
 
     // The hit sprite by the creature's own type.
     virtual const char* own_hit_sprite() const = 0;
@@ -90,9 +95,12 @@ private:
     void step_revive_or_blink(o_controller& c);
     bool step_hit_fall(o_controller& c);  // true: the hit fall took the frame
     void hit();
+    // The dive has reached the scene's edge: on across the surface.
+    void leave_scene(const o_controller& c);
     void draw_ground_strip(engine::Canvas& c, const o_controller& ctrl) const;
 
     bool pressed_this_frame_ = false;
+    bool leaving_ = false;  // the scene change across the surface has been asked for
 };
 
 class o_penguin : public o_characters {

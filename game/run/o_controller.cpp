@@ -7,6 +7,7 @@
 #include "engine/gfx/canvas.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
+#include "game/run/o_sea_values.h"
 #include "game/run/sc_spawn.h"
 #include "game/run/world_mover.h"
 #include "game/shared/gameover_panel.h"
@@ -14,6 +15,7 @@
 #include "game/shared/o_transition_out.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_text.h"
+#include "game/shared/o_tutorial_parent.h"
 #include "game/shared/sc_sound.h"
 
 namespace game {
@@ -39,17 +41,26 @@ void o_controller::on_create() {
     row = world_row(w);
     if (row) kind = row->kind;
 
+    const o_sea_values* carried = w.find<o_sea_values>();
     if (w.exists<o_transition_out>()) {
         // A retry: the transition's black fade covers the start instead.
         alpha = 0;
-    } else {
+    } else if (!carried) {
         alpha = 1;
         if (global(w).tutorial == 1) {
             const std::array<const char*, 4> words{"Go!", physics(kind).greeting_move, "Get em!", "Start!"};
             sc_text(w, words[static_cast<std::size_t>(w.random().irange(0, 3))], kGreetColor, kGreetShadow);
             sc_sound(w, kSoundSignal, 0);
         }
+    } else {
+        // The fish arrives from the other side of the surface: the run goes on.
+        alpha = 0;
+        sc_sound(w, kSoundSplash, 0);
     }
+    // The carried price comes when the carrier is removed: by the first layout
+    // above the surface, by the creature below it.
+    coins = carried ? carried->coin_count : 0;
+    revive_cost = kFirstReviveCost;
 
     w.random().seed_from_clock();
 
@@ -88,7 +99,30 @@ void o_controller::take_row() {
     angle = row->angle;
 }
 
+bool o_controller::tutorial_up() const { return world().exists<o_tutorial_parent>(); }
+
+void o_controller::on_scene_start() {
+    engine::World& w = world();
+    if (!row) return;
+    const Global& g = global(w);
+    const bool above = kind == SceneKind::SeaAbove;
+    if ((above ? g.tutorial_outside : g.tutorial) != 0) return;
+    if (auto open = state(w).tutorial.open) {
+        open(w, *this);
+        return;
+    }
+    // No tutorial to show: above the surface the fish, which waited for it,
+    // starts at once, and the run's values are taken as the tutorial's restart
+    // would take them. A carrier left waiting would hand a stale price to a
+    // later scene.
+    if (above) {
+        if (auto* carrier = w.find<o_sea_values>()) carrier->remove();
+    }
+}
+
 void o_controller::on_step() {
+    // The tutorial holds the run where it stands.
+    if (tutorial_up()) return;
     if (alpha > kEpsilon) {
         alpha -= kFlashFade;
         if (alpha <= kEpsilon) alpha = 0;
@@ -118,6 +152,7 @@ void o_controller::scroll() {
 }
 
 void o_controller::on_draw(engine::Canvas& c) {
+    if (tutorial_up()) return;
     if (alpha > kEpsilon) {
         // Over the whole picture shown, so that a shaking view shows no edge
         // left unflashed.

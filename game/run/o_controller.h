@@ -75,6 +75,8 @@ public:
     bool flashing() const;  // above 0
 
     void on_create() override;
+    // Opens the tutorial when this kind of scene has not shown it since start-up.
+    void on_scene_start() override;
     void on_step() override;
 
     int creature() const override { return row ? row->creature : 0; }
@@ -84,6 +86,7 @@ public:
     void on_back() override;
 
 private:
+    bool tutorial_up() const;
     void take_row();
     void warm_images() const;
     void scroll();

@@ -1,5 +1,7 @@
 #include "game/run/o_slide_indicator.h"
 
+#include <limits>
+
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "game/run/o_characters.h"
@@ -19,30 +21,43 @@ void o_slide_indicator::on_create() {
     start_y = y;
 }
 
+bool o_slide_indicator::fade_step(Fading& f, double width, double creature_x, bool fades_in, bool& full) {
+    full = false;
+    if (f.fade == 1) {
+        if (f.alpha > kEpsilon) f.alpha -= kFadeStep;
+        if (f.alpha <= kEpsilon) f.alpha = 0;
+        return !(f.alpha <= 0 || f.x <= -width);
+    }
+    // Only the first marker of a land scene is ever shown; the sea shows every one.
+    if (fades_in && f.alpha < 1 - kEpsilon) {
+        f.alpha += kFadeStep;
+        if (f.alpha >= 1 - kEpsilon) {
+            f.alpha = 1;
+            full = true;
+        }
+    }
+    if (f.x <= creature_x) f.fade = 1;
+    return true;
+}
+
 void o_slide_indicator::on_step() {
     engine::World& w = world();
     o_controller* c = w.find<o_controller>();
     const SceneKind kind = c ? c->kind : SceneKind::Land;
+    const o_characters* who = w.find<o_characters>();
 
-    if (fade == 1) {
-        if (image_alpha > kEpsilon) image_alpha -= kFadeStep;
-        if (image_alpha <= kEpsilon) image_alpha = 0;
-        if (image_alpha <= 0 || x <= -sprite_width()) {
-            remove();
-            return;
-        }
-    } else {
-        // Only the first marker of a land scene is ever shown; the sea shows every one.
-        if (c && c->spawned_indicator == 0 && image_alpha < 1 - kEpsilon) {
-            image_alpha += kFadeStep;
-            if (image_alpha >= 1 - kEpsilon) {
-                image_alpha = 1;
-                if (kind == SceneKind::Land) c->spawned_indicator = 1;
-            }
-        }
-        const o_characters* who = w.find<o_characters>();
-        if (who && x <= who->x) fade = 1;
+    Fading f{x, image_alpha, fade};
+    bool full = false;
+    // Without a creature nothing reaches it.
+    const double creature_x = who ? who->x : -std::numeric_limits<double>::infinity();
+    const bool lives = fade_step(f, sprite_width(), creature_x, c && c->spawned_indicator == 0, full);
+    image_alpha = f.alpha;
+    fade = f.fade;
+    if (!lives) {
+        remove();
+        return;
     }
+    if (full && kind == SceneKind::Land) c->spawned_indicator = 1;
     bob(physics(kind).marker_flipped);
 }
 

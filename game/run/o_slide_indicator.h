@@ -22,6 +22,19 @@ public:
     static constexpr double kBobRange = 30;
     static constexpr int kDepth = 10;  // in front of the obstacles, behind the creature
 
+    // What decides how long a marker lives: where it is, its opacity, whether it fades out.
+    struct Fading {
+        double x = 0;
+        double alpha = 0;
+        int fade = 0;
+    };
+    // One step of a marker's opacity by its rules (before its move): it fades in
+    // while `fades_in` (the controller has not yet shown a land scene's first
+    // marker), fades out once it has reached the creature's x, and is gone once
+    // faded or past the left edge. False: it removes itself in this step; `full`:
+    // it has just become fully opaque.
+    static bool fade_step(Fading& f, double width, double creature_x, bool fades_in, bool& full);
+
     void on_create() override;
     void on_step() override;
 

@@ -4,6 +4,8 @@
 #include "game/run/o_coins.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_objects.h"
+#include "game/run/o_sea_values.h"
+#include "game/shared/global.h"
 
 namespace game {
 namespace {
@@ -14,7 +16,8 @@ constexpr double kSpawnBeyond = 202;  // a steady group's column starts this far
 constexpr double kSpawnY = 560;
 constexpr int kPairTopMin = 98, kPairTopMax = 285;
 constexpr int kLastPattern = 9;
-constexpr double kFirstColumnNear = 120;  // the upper sea scene's first layout, past mid-scene
+constexpr double kFirstColumnNear = 120;  // an arrival's first layout, past mid-scene
+constexpr double kArrivalUpperY = 80;     // the first pair's upper obstacle ends here, arriving below the surface
 
 double obstacle_width(const o_controller& c) { return c.sprite ? c.sprite->width : 0; }
 
@@ -89,17 +92,26 @@ void sc_spawn_initial(o_controller& c) {
         place_pair(c, width / 2 + kFirstColumnNear, kSeaAboveFirstUpperY, kSeaAboveFirstGap);
         const double second_top = pair_top(c);
         place_pair(c, width + kFirstColumnNear, second_top, kSeaAboveFirstGap);
+        // The run's values are taken now, unless the fish waits for the tutorial.
+        if (global(w).tutorial_outside == 1) {
+            if (auto* carrier = w.find<o_sea_values>()) carrier->remove();
+        }
         return;
     }
 
+    // Back below the surface the fish sinks in from the top edge: the first
+    // group is a pair, nearer, with its gap high up.
+    const bool arriving = w.exists<o_sea_values>();
     w.random().seed_from_clock();
-    const GroupKind first = sc_group_kind(c);
-    const double first_column = width;
-    const double second_column = 1.5 * width;
+    // The roll's change of the single-group flag stands, whatever the group.
+    GroupKind first = sc_group_kind(c);
+    if (arriving) first = GroupKind::Pair;
+    const double first_column = arriving ? width / 2 + kFirstColumnNear : width;
+    const double second_column = arriving ? width + kFirstColumnNear : 1.5 * width;
     if (first == GroupKind::Single) {
         place_single(c, first_column);
     } else {
-        const double top = pair_top(c);
+        const double top = arriving ? kArrivalUpperY : pair_top(c);
         place_pair(c, first_column, top, c.row->gap);
     }
     const double second_top = pair_top(c);

@@ -86,6 +86,16 @@ const WorldRow* world_row(const engine::World& w, std::string_view scene) {
 
 const WorldRow* world_row(const engine::World& w) { return world_row(w, w.scene_name()); }
 
+const char* across_the_surface(const engine::World& w) {
+    const WorldRow* here = world_row(w);
+    if (!here || here->kind == SceneKind::Land) return nullptr;
+    const SceneKind there = here->kind == SceneKind::SeaBelow ? SceneKind::SeaAbove : SceneKind::SeaBelow;
+    const bool wide = scene_role(w).layout == Layout::Wide;
+    for (const WorldRow& r : kRows)
+        if (r.kind == there) return wide ? r.wide_scene : r.scene;
+    return nullptr;
+}
+
 const ScenePhysics& physics(SceneKind kind) {
     switch (kind) {
         case SceneKind::SeaBelow: return kSeaBelow;

@@ -97,5 +97,8 @@ const WorldRow* world_row(const engine::World& w);
 // The row of a scene by name; nullptr for any scene that is not a world.
 const WorldRow* world_row(const engine::World& w, std::string_view scene);
 const ScenePhysics& physics(SceneKind kind);
+// The sea scene on the other side of the surface from the current one, in its
+// layout: where a dive or an escape goes. nullptr outside the sea.
+const char* across_the_surface(const engine::World& w);
 
 }  // namespace game

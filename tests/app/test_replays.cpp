@@ -191,6 +191,7 @@ TEST_P(Replays, TheTraceShowsWhatTheScriptDoes) {
 }
 
 constexpr int kHit = 8, kClick = 9, kFlap = 15, kSlide = 16;
+constexpr int kSplash = 11;
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, Replays,
@@ -242,13 +243,33 @@ INSTANTIATE_TEST_SUITE_P(
                     field("o_more", "panel_height", 212).after(1, 10), sound(kClick).at(230, 230),
                     field("o_more", "show_panel", -1).after(0, 0), gone("o_leaderboards").after(1, 10),
                     field("o_more", "panel_height", 0).after(0, 10), scene_at_end("r_select")}},
-        // The built-in player from the title into the loading scene, where
-        // without a tutorial to take its tap the run never starts.
+        // The built-in player goes round: from the title through the loading
+        // scene's tutorial into a run, its end, and the next run (by retry or
+        // through the title and the loading scene again).
         ReplayCase{"title_autoplay", "--frames 2400", -1,
                    {scene("r_select").at(150, 170), exists("o_transition_out_effect").after(30, 120),
                     scene("r_loading").after(20, 20), gone("o_tutorial").after(179, 190),
                     scene("r_penguin").after(61, 61), exists("o_gameover").after(60, 1400),
-                    exists("o_transition_out").after(1, 120), field("o_penguin", "dead", 0).after(20, 400)}}),
+                    exists("o_transition_out").after(1, 120), field("o_penguin", "dead", 0).after(20, 400)}},
+        // A swipe up at the marker below the surface: the carrier, the escape to
+        // the upper scene (no flash, the splash, the jump out of the water), the
+        // hit there, and the retry that starts again below.
+        ReplayCase{"sea_escape_and_retry", "--frames 330 --scene r_sea", -1,
+                   {scene("r_sea").at(2, 2), exists("o_sea_values").at(62, 62),
+                    field("o_fish", "fish_slide", 1).after(0, 0), scene("r_sea_outside").after(15, 25),
+                    sound(kSplash).after(0, 0), gone("o_sea_values").after(0, 0),
+                    sprite("o_fish", "s_fish_fly").after(0, 0), field("o_controller", "alpha", 0).after(0, 0),
+                    sound(kHit).after(1, 200), exists("o_gameover").after(30, 30),
+                    exists("o_transition_out").at(261, 262), scene("r_sea").after(1, 30),
+                    sprite("o_fish", "s_fish_run").after(0, 0), field("o_controller", "coins", 0).after(0, 0),
+                    gone("o_sea_values").after(0, 0), scene_at_end("r_sea")}},
+        // The built-in player escapes at a marker and dives back at a later one.
+        ReplayCase{"sea_autoplay", "--frames 600 --scene r_sea", -1,
+                   {exists("o_sea_values").at(3, 300), field("o_fish", "fish_slide", 1).after(0, 0),
+                    scene("r_sea_outside").after(1, 30), sound(kSplash).after(0, 0), gone("o_sea_values").after(0, 0),
+                    sprite("o_fish", "s_fish_fly").after(0, 0), exists("o_sea_values").after(1, 500),
+                    scene("r_sea").after(1, 30), sound(kSplash).after(0, 0), gone("o_sea_values").after(0, 0),
+                    sprite("o_fish", "s_fish_fly").after(0, 0), field("o_fish", "dead", 0).after(0, 0)}}),
     [](const auto& p) { return std::string(p.param.script); });
 
 }  // namespace

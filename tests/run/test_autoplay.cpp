@@ -16,6 +16,7 @@
 #include "game/run/o_characters.h"
 #include "game/run/o_controller.h"
 #include "game/run/o_objects.h"
+#include "game/run/o_sea_values.h"
 #include "game/shared/global.h"
 #include "tests/support/fakes.h"
 #include "tests/support/game_fixture.h"
@@ -86,6 +87,7 @@ TEST_P(AutoplayWorlds, KeepsARunGoingWithoutAHitUsingOnlyTouches) {
     int slide_frames = 0;
     int held = 0;  // frames a swipe's touch has been down
     double swipe_from = 0;
+    double swipe_way = 1;  // down, or up below the sea's surface
     long long frames_played = 0;
     while (score() < c.points) {
         ASSERT_LT(frames_played, limit) << "the run stalled at " << score();
@@ -93,8 +95,10 @@ TEST_P(AutoplayWorlds, KeepsARunGoingWithoutAHitUsingOnlyTouches) {
         ++frames_played;
         ASSERT_EQ(who()->dead, 0) << "hit at frame " << world->frame() << " with " << score() << " points";
 
-        // A tap is a press and a release in one frame; a slide a press, a move
-        // at least 64 scene pixels down in the next frame and a release in the one after.
+        // A tap is a press and a release in one frame; a swipe a press, a move
+        // at least 64 scene pixels in the next frame and a release in the one
+        // after: down to slide on land or dive above the sea's surface, up to
+        // escape below it.
         for (const engine::InputEvent& t : touches) {
             ASSERT_NE(t.kind, Kind::Back);
             ASSERT_GE(t.x, 0);
@@ -107,14 +111,14 @@ TEST_P(AutoplayWorlds, KeepsARunGoingWithoutAHitUsingOnlyTouches) {
             ASSERT_EQ(touches[0].kind, held == 1 ? Kind::Move : Kind::Release);
             if (held == 1) {
                 const double scale = static_cast<double>(c.display.h) / world->scene_height();
-                EXPECT_GE((touches[0].y - swipe_from) / scale, 64);
+                EXPECT_GE(swipe_way * (touches[0].y - swipe_from) / scale, 64);
             }
             held = held == 1 ? 2 : 0;
         } else if (touches.size() == 1) {
             ASSERT_EQ(touches[0].kind, Kind::Press);
-            EXPECT_TRUE(c.land) << "no slides in the sea";
             held = 1;
             swipe_from = touches[0].y;
+            swipe_way = world->find<game::o_controller>()->kind == game::SceneKind::SeaBelow ? -1 : 1;
         } else if (!touches.empty()) {
             ASSERT_EQ(touches.size(), 2u);
             ASSERT_EQ(touches[0].kind, Kind::Press);
@@ -145,6 +149,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) {
         return std::string(p.param.scene) + "_" + std::to_string(p.param.display.w);
     });
+
+struct FishCase {
+    const char* scene;
+    engine::Size display;
+};
+
+class AutoplayFish : public AutoplayRun, public ::testing::WithParamInterface<FishCase> {};
+
+// The fish's run goes back and forth across the surface at the markers, each
+// change carrying the score and the run's coins, the carrier living only
+// through the dive.
+TEST_P(AutoplayFish, DivesAndEscapesAcrossBothScenesWithTheRunsValues) {
+    const FishCase c = GetParam();
+    enter(c.scene, c.display, 7);
+    const bool wide = std::string(c.scene).ends_with("_iphone");
+    const std::string below = wide ? "r_sea_iphone" : "r_sea", above = wide ? "r_sea_outside_iphone" : "r_sea_outside";
+    std::string here = world->scene_name();
+    int changes = 0, escapes = 0;
+    double points = 0, run_coins = 0;
+    for (int f = 0; f < 5000; ++f) {
+        autoplay_frame();
+        ASSERT_EQ(who()->dead, 0) << "hit at frame " << world->frame() << " with " << score() << " points";
+        const auto* run = world->find<game::o_controller>();
+        if (world->scene_name() != here) {
+            ++changes;
+            escapes += here == below;
+            EXPECT_EQ(world->scene_name(), here == below ? above : below);
+            here = world->scene_name();
+        }
+        EXPECT_GE(score(), points);
+        EXPECT_GE(run->coins, run_coins) << "frame " << world->frame();
+        points = score();
+        run_coins = run->coins;
+        ASSERT_EQ(world->exists<game::o_sea_values>(), who()->fish_slide == 1) << "frame " << world->frame();
+    }
+    EXPECT_GE(changes, 4);
+    EXPECT_GE(escapes, 2);
+    EXPECT_GE(score(), 30);
+    EXPECT_GT(run_coins, 0);
+    EXPECT_EQ(player->stats().mispredicted, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sea, AutoplayFish,
+                         ::testing::Values(FishCase{"r_sea", {1024, 768}}, FishCase{"r_sea_outside_iphone", {1365, 768}},
+                                           FishCase{"r_sea_iphone", {1920, 1080}}),
+                         [](const auto& p) { return std::string(p.param.scene) + "_" + std::to_string(p.param.display.w); });
 
 TEST_F(AutoplayRun, TheProgramsBuiltInPlayerIsThisOne) {
     enter("r_penguin", {1024, 768}, 99);

@@ -81,7 +81,7 @@ protected:
                 if (flying && d == Did::Nothing && !game::CreatureMotion::flash_holds_press(flash)) held_back_ = true;
             } else if (t.kind == Kind::Release) {
                 held_ = false;
-                done(m.release(s, flash));
+                done(m.release(s, flash, world->exists<game::o_slide_indicator>()));
             }
         }
         done(m.update(s, held_, touch_y_));

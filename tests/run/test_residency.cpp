@@ -3,6 +3,8 @@
 // hit, the game-over panel and the revive offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include <memory>
@@ -15,6 +17,8 @@
 #include "game/endrun/o_gameover.h"
 #include "game/game.h"
 #include "game/run/o_characters.h"
+#include "game/run/o_objects.h"
+#include "game/run/o_slide_indicator.h"
 #include "game/shared/global.h"
 #include "tests/support/fakes.h"
 #include "tests/support/game_fixture.h"
@@ -63,5 +67,68 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Residency,
                          ::testing::Values("r_penguin", "r_ostrich", "r_kiwi", "r_sea", "r_sea_outside",
                                            "r_sea_iphone"),
                          [](const auto& p) { return std::string(p.param); });
+
+// Below, above and below again: each sea scene's images are made resident as
+// it starts, the return below decodes nothing, and both scenes together stay
+// within 32 MB of decoded images.
+TEST(SeaResidency, BothSeaScenesStayResidentWithin32MB) {
+    testing_support::TempDir save;
+    const engine::Manifest manifest = engine::Manifest::load(ZANDOO_ASSET_DIR);
+    const engine::Size display{1024, 768};
+    auto canvas = engine::SdlCanvas::headless(manifest, display);
+    engine::FrameLog log;
+    engine::Audio audio(manifest, engine::make_silent_audio_device(), log);
+    testing_support::FakePlatform platform;
+    platform.dir = save.path.string();
+    platform.display = display;
+    engine::World world({&manifest, canvas.get(), &audio, &platform, &log});
+    world.view().port_w = display.w;
+    world.view().port_h = display.h;
+    engine::GameHooks hooks = testing_support::start_game(world, "r_sea");
+
+    std::uint64_t most = 0;
+    auto frame = [&] {
+        // Nothing in the fish's way: this is about the images, not the play.
+        world.remove_all<game::o_objects>();
+        engine::run_frame(world, {.draw = true, .audio_ms = 0, .record = {}});
+        most = std::max(most, canvas->stats().decoded_bytes_resident);
+    };
+    auto touch = [&](engine::InputEvent::Kind k, double y) {
+        world.give_input(engine::InputEvent{k, 500, y, static_cast<double>(display.w), static_cast<double>(display.h)});
+    };
+    // At a marker, the swipe across the surface (up below, down above), and the
+    // dive to the edge; returns after the new scene's first frame.
+    auto cross = [&] {
+        const std::string here = world.scene_name();
+        const double dy = here == "r_sea" ? -100 : 100;
+        world.create<game::o_slide_indicator>(700, 384);
+        touch(engine::InputEvent::Kind::Press, 300);
+        frame();
+        touch(engine::InputEvent::Kind::Move, 300 + dy);
+        frame();
+        touch(engine::InputEvent::Kind::Release, 300 + dy);
+        for (int f = 0; f < 60 && world.scene_name() == here; ++f) frame();
+        ASSERT_NE(world.scene_name(), here);
+        frame();
+    };
+    auto settle = [&] {
+        for (int f = 0; f < 120; ++f) frame();
+    };
+    while (world.scene_name() != "r_sea") frame();
+    frame();
+    settle();
+    cross();
+    ASSERT_EQ(world.scene_name(), "r_sea_outside");
+    const engine::GfxStats above = canvas->stats();
+    settle();
+    EXPECT_EQ(canvas->stats().image_decodes, above.image_decodes) << "above: everything resident from its start";
+    cross();
+    ASSERT_EQ(world.scene_name(), "r_sea");
+    settle();
+    EXPECT_EQ(canvas->stats().image_decodes, above.image_decodes) << "back below: nothing decoded again";
+    EXPECT_EQ(canvas->stats().texture_creations, above.texture_creations);
+    RecordProperty("decoded_bytes_most", std::to_string(most));
+    EXPECT_LE(most, 32u * 1000 * 1000);
+}
 
 }  // namespace
