@@ -140,7 +140,12 @@ public:
     Size output_size() const { return output_; }
     // Text textures are counted apart from images: new words appear during a run.
     std::uint64_t text_texture_creations() const { return text_texture_creations_; }
+    // The bytes of pixels the text cache holds now.
+    std::size_t text_cache_bytes() const { return text_bytes_; }
+    // The text cache holds at most this many lines, and at most this many
+    // bytes of their pixels: a pulsing word makes a new raster size each frame.
     static constexpr std::size_t kTextCacheEntries = 256;
+    static constexpr std::size_t kTextCacheBytes = std::size_t{4} << 20;
     // Every texture, surface and read-back uses this one layout.
     static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
@@ -288,6 +293,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::list<std::string> text_lru_;  // most recently used first
+    std::size_t text_bytes_ = 0;       // pixels held by texts_
     std::uint64_t text_texture_creations_ = 0;
 };
 

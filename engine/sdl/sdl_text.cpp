@@ -70,6 +70,12 @@ TTF_Font* SdlCanvas::font_at(int points) {
     return font;
 }
 
+namespace {
+
+std::size_t text_bytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
+
+}  // namespace
+
 SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int points, const std::string& line) {
     if (line.empty()) return {nullptr, 0, TTF_FontHeight(font)};
     const std::string key = asset_path(asset_dir_, font_.file) + '\n' + std::to_string(points) + '\n' + line;
@@ -100,14 +106,19 @@ SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int points, const std::
     entry.w = w;
     entry.h = h;
     entry.lru = text_lru_.begin();
+    text_bytes_ += text_bytes(w, h);
     return {entry.tex.get(), w, h};
 }
 
 // Trimmed before a text is laid out, never during: the lines of one text all
 // stay alive until they are drawn.
 void SdlCanvas::trim_text_cache() {
-    while (text_lru_.size() > kTextCacheEntries) {
-        texts_.erase(text_lru_.back());
+    while (!text_lru_.empty() && (text_lru_.size() > kTextCacheEntries || text_bytes_ > kTextCacheBytes)) {
+        const auto it = texts_.find(text_lru_.back());
+        if (it != texts_.end()) {
+            text_bytes_ -= text_bytes(it->second.w, it->second.h);
+            texts_.erase(it);
+        }
         text_lru_.pop_back();
     }
 }
@@ -115,6 +126,7 @@ void SdlCanvas::trim_text_cache() {
 void SdlCanvas::drop_text_textures() {
     texts_.clear();
     text_lru_.clear();
+    text_bytes_ = 0;
 }
 
 void SdlCanvas::draw_text(double x, double y, const std::string& text) {

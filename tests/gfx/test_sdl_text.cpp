@@ -2,6 +2,7 @@
 // line, colour, scale and turning about the anchor, and the texture cache.
 #include "tests/gfx/gfx_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -152,6 +153,22 @@ TEST_F(TextTest, TextTexturesAreCachedAndBounded) {
         c.draw_text(0, 0, "cached");                                        // oldest: evicted
     });
     EXPECT_EQ(canvas->text_texture_creations(), before + 1);
+}
+
+TEST_F(TextTest, TheCacheHoldsNoMoreBytesThanItsBoundHoweverLargeTheTexts) {
+    // Large words, each new: far fewer than the entries bound, far more bytes.
+    double largest = 0, one = 0;
+    for (int i = 0; i < 120; ++i) {
+        const std::string word = "LARGE WORD " + std::to_string(i);
+        frame([&](SdlCanvas& c) { c.draw_text_ext(200, 100, word, 8, 8, 0); });
+        largest = std::max(largest, static_cast<double>(canvas->text_cache_bytes()));
+        one = std::max(one, canvas->text_width(word) * 8 * canvas->text_height(word) * 8 * 4);
+    }
+    ASSERT_EQ(canvas->text_texture_creations(), 120u);
+    ASSERT_GT(120 * one / 4, static_cast<double>(SdlCanvas::kTextCacheBytes)) << "the words would outgrow the bound";
+    // Trimmed before each text: at most the bound and the text just made.
+    EXPECT_LE(largest, static_cast<double>(SdlCanvas::kTextCacheBytes) + one);
+    EXPECT_GT(largest, static_cast<double>(SdlCanvas::kTextCacheBytes) / 2);
 }
 
 TEST_F(TextTest, MissingFontNamesTheFile) {
