@@ -12,7 +12,9 @@
 #include "game/menus/o_unlock.h"
 #include "game/run/o_controller.h"
 #include "game/shared/global.h"
+#include "game/shared/layout.h"
 #include "game/shared/title_overlay.h"
+#include "game/tutorial/o_tutorial.h"
 
 namespace game {
 namespace {
@@ -46,7 +48,16 @@ void BuiltInPlayer::play(engine::World& w, std::vector<engine::InputEvent>& out)
     if (w.exists<o_selector_title>()) on_title(w, out);
     else if (const o_loading_character* who = w.find<o_loading_character>()) in_loading(w, *who, out);
     else if (w.exists<o_gameover>()) on_gameover(w, out);
+    else if (const o_tutorial* panel = w.find<o_tutorial>()) over_tutorial(w, *panel, out);
     else in_run(w, out);
+}
+
+// The panel over a run (above the sea, the first time): a tap anywhere once it
+// has faded in, as a player who has read it.
+void BuiltInPlayer::over_tutorial(const engine::World& w, const o_tutorial& panel,
+                                  std::vector<engine::InputEvent>& out) {
+    if (panel.loaded != 1 || panel.alpha < o_tutorial::kFadeTop - kEpsilon) return;
+    tap(w, panel, out);
 }
 
 void BuiltInPlayer::in_run(engine::World& w, std::vector<engine::InputEvent>& out) {

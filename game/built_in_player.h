@@ -9,6 +9,7 @@
 namespace game {
 
 class o_loading_character;
+class o_tutorial;
 
 // The built-in player of --autoplay, with only the touches a player has. On
 // the title it steps the carousel to an unlocked creature chosen by the seeded
@@ -33,6 +34,7 @@ private:
     void on_title(engine::World& w, std::vector<engine::InputEvent>& out);
     void in_run(engine::World& w, std::vector<engine::InputEvent>& out);
     void in_loading(const engine::World& w, const o_loading_character& who, std::vector<engine::InputEvent>& out);
+    void over_tutorial(const engine::World& w, const o_tutorial& panel, std::vector<engine::InputEvent>& out);
     void on_gameover(engine::World& w, std::vector<engine::InputEvent>& out);
     void tap(const engine::World& w, const engine::Entity& e, std::vector<engine::InputEvent>& out);
 
