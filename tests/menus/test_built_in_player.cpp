@@ -9,6 +9,8 @@
 
 #include "game/endrun/o_gameover.h"
 #include "game/run/o_characters.h"
+#include "game/run/o_sea_values.h"
+#include "game/shared/o_tutorial_parent.h"
 #include "game/shared/scene_role.h"
 #include "tests/menus/title_fixture.h"
 
@@ -73,6 +75,35 @@ TEST_F(MenuPlayer, TheSeedDecidesWhichUnlockedCreatureItSteersTo) {
         first_runs.insert(world->scene_name());
     }
     EXPECT_EQ(first_runs, (std::set<std::string>{"r_penguin", "r_sea"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuPlayer, TapsTheTutorialAboveTheSeaOnceItHasFadedInAndSwimsOn) {
+    boot(testing_support::startup_manifest() + testing_support::run_manifest({}), {1024, 768}, "r_sea");
+    while (world->scene_name() != "r_sea") frame();
+    g().tutorial_outside = 0;  // as after start-up: the first arrival above shows the panel
+    bool panel_seen = false;
+    int frames_with_panel = 0;
+    for (int f = 0; f < 20000 && !(panel_seen && !world->exists<game::o_tutorial_parent>()); ++f) {
+        played_frame();
+        if (world->exists<game::o_tutorial_parent>()) {
+            panel_seen = true;
+            ++frames_with_panel;
+        }
+    }
+    ASSERT_TRUE(panel_seen) << "the player never escaped above the surface";
+    EXPECT_EQ(world->scene_name(), "r_sea_outside");
+    // It waits for the fade-in (15 frames), then taps: the press restarts the scene.
+    EXPECT_GE(frames_with_panel, 15);
+    EXPECT_LE(frames_with_panel, 20);
+    // The restarted scene took the carried values and the run goes on.
+    played_frame();
+    EXPECT_FALSE(world->exists<game::o_sea_values>());
+    for (int f = 0; f < 300; ++f) played_frame();
+    EXPECT_FALSE(world->exists<game::o_tutorial_parent>()) << "shown once";
 }
 
 }  // namespace
