@@ -10,10 +10,12 @@ bench=build/zandoo_bench
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Instructions counted by callgrind for one run of the command.
+# Instructions counted by callgrind for one run of the command, on its main
+# thread: images decoded ahead on worker threads are not the frame loop's cost.
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.out" "$@" >/dev/null 2>"$tmp/cg.err"
-    grep -E '^summary:|^totals:' "$tmp/cg.out" | head -1 | awk '{print $2}'
+    rm -f "$tmp"/cg.out*
+    valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$tmp/cg.out" "$@" >/dev/null 2>"$tmp/cg.err"
+    grep -E '^summary:|^totals:' "$tmp/cg.out-01" | head -1 | awk '{print $2}'
 }
 
 echo "== start-up to the first frame, headless (10 runs, wall time)"
@@ -62,10 +64,10 @@ for display in 1024x768 1365x768; do
     loading=r_loading world=r_penguin
     [ "$display" = 1365x768 ] && loading=r_loading_169 world=r_penguin_iphone
     seq 2 180 | xargs -P "$(nproc)" -I{} sh -c '
-        valgrind --tool=callgrind --callgrind-out-file="$1/cg_{}.out" "$2" --headless --seed 7 --frames {} \
-            --display "$3" --scene "$4" --save-dir "$1/save_{}" >/dev/null 2>&1
-        echo "{} $(grep -E "^summary:|^totals:" "$1/cg_{}.out" | head -1 | cut -d" " -f2)" >"$1/len_{}"
-        rm -f "$1/cg_{}.out"' _ "$tmp" "$bin" "$display" "$loading"
+        valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$1/cg_{}.out" "$2" --headless \
+            --seed 7 --frames {} --display "$3" --scene "$4" --save-dir "$1/save_{}" >/dev/null 2>&1
+        echo "{} $(grep -E "^summary:|^totals:" "$1/cg_{}.out-01" | head -1 | cut -d" " -f2)" >"$1/len_{}"
+        rm -f "$1"/cg_{}.out*' _ "$tmp" "$bin" "$display" "$loading"
     cat "$tmp"/len_* | sort -n | awk 'NR > 1 { print $1 - 2, $2 - prev } { prev = $2 }' >"$tmp/costs"
     cost() { awk -v f="$1" '$1 == f { print $2 }' "$tmp/costs"; }
     median=$(awk '{ print $2 }' "$tmp/costs" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')

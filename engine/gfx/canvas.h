@@ -91,6 +91,9 @@ public:
     // --- textures ---
     // Loads the frame's texture without showing anything (drawing once outside the passes).
     virtual void warm(const SpriteInfo& s) = 0;
+    // Starts decoding the image away from the frame loop, so that a later warm()
+    // or draw only makes its texture. Nothing to do where decoding is free.
+    virtual void prefetch(const SpriteInfo& /*s*/) {}
     virtual void flush_textures() = 0;  // frees every texture; the next draw loads it again
     virtual GfxStats stats() const = 0;
 };

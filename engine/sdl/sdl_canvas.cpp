@@ -111,6 +111,8 @@ SdlCanvas::SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* out
 }
 
 SdlCanvas::~SdlCanvas() {
+    for (auto& [path, pending] : decoding_) SDL_FreeSurface(pending.get());
+    decoding_.clear();
     texts_.clear();
     images_.clear();
     surfaces_.clear();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <list>
 #include <map>
 #include <memory>
@@ -109,6 +110,7 @@ public:
     void lose_surfaces() override;
 
     void warm(const SpriteInfo& s) override;
+    void prefetch(const SpriteInfo& s) override;
     void flush_textures() override;
     GfxStats stats() const override;
 
@@ -288,6 +290,11 @@ private:
     int writeback_w_ = 0, writeback_h_ = 0;
 
     std::unordered_map<std::string, ImageTexture> images_;
+    // Images being decoded on worker threads (SDL_image decodes to surfaces
+    // safely off the main thread; textures are made on it), by path: each
+    // ends as an ARGB surface, or null for the main thread to decode again
+    // and report.
+    std::unordered_map<std::string, std::future<SDL_Surface*>> decoding_;
     GfxStats stats_{};
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

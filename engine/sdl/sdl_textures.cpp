@@ -42,6 +42,17 @@ SurfacePtr decode_png(const std::string& path) {
     return decoded;
 }
 
+// The surface a worker decoded the image into, if one was started: null when
+// none was or it failed (the main thread then decodes it and says why).
+SurfacePtr take_prefetched(std::unordered_map<std::string, std::future<SDL_Surface*>>& decoding,
+                           const std::string& path) {
+    const auto it = decoding.find(path);
+    if (it == decoding.end()) return nullptr;
+    SurfacePtr argb(it->second.get());  // waits if the worker is not done
+    decoding.erase(it);
+    return argb;
+}
+
 }  // namespace
 
 // In the columns [x0, x0 + w): the first row with anything visible, and the first
@@ -76,19 +87,21 @@ const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
     check_strip_bounds(s, path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing asset file " + path);
-    SurfacePtr decoded = decode_png(path);
+    SurfacePtr argb = take_prefetched(decoding_, path);
+    if (!argb) {
+        const SurfacePtr decoded = decode_png(path);
+        argb.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!argb) throw AssetError("broken asset file " + path + ": " + SDL_GetError());
+    }
     ++stats_.image_decodes;
 
     const int frames = s.frames;
     const auto strip_w = static_cast<int>(s.strip_width());
-    if (decoded->w != strip_w || decoded->h != s.height) {
-        throw AssetError("broken asset file " + path + ": is " + size_text(decoded->w, decoded->h) +
+    if (argb->w != strip_w || argb->h != s.height) {
+        throw AssetError("broken asset file " + path + ": is " + size_text(argb->w, argb->h) +
                          ", manifest says " + std::to_string(frames) + " frames of " +
                          size_text(s.width, s.height) + " (" + size_text(strip_w, s.height) + ")");
     }
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) throw AssetError("broken asset file " + path + ": " + SDL_GetError());
-    decoded.reset();
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -140,6 +153,16 @@ void SdlCanvas::drop_image_textures() {
 }
 
 void SdlCanvas::warm(const SpriteInfo& s) { image(s); }
+
+void SdlCanvas::prefetch(const SpriteInfo& s) {
+    const std::string path = asset_path(asset_dir_, s.file);
+    if (images_.count(path) || decoding_.count(path)) return;
+    decoding_.emplace(path, std::async(std::launch::async, [path]() -> SDL_Surface* {
+        const SurfacePtr decoded(IMG_Load(path.c_str()));
+        return decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    }));
+}
+
 
 void SdlCanvas::flush_textures() {
     drop_image_textures();

@@ -61,6 +61,9 @@ void o_loading_character::on_create() {
     timers.arm(kWarmRest, kWarmRestFrom);
 
     take_row(*row_);
+    // Every image the warm-ups will make resident starts decoding now, away
+    // from the frame loop: the timed warm-ups then only make the textures.
+    prefetch_world();
     bck_x = w.scene_width();
     bck_x2 = -w.scene_width();
 
@@ -168,6 +171,15 @@ void o_loading_character::on_timer(int i) {
         case kLaunchEnd: break;  // ended in this frame's step
         default: break;
     }
+}
+
+void o_loading_character::prefetch_world() const {
+    engine::World& w = world();
+    engine::Canvas& c = w.canvas();
+    for (const engine::SpriteInfo* s : {background, &w.sprite("s_coin"), background2, background3, obstacle_, char_run,
+                                        char_slide, char_fly, &w.sprite(row_->char_hit)})
+        if (s) c.prefetch(*s);
+    for (const char* name : kRunImages) c.prefetch(w.sprite(name));
 }
 
 void o_loading_character::warm_next_of_the_rest() {

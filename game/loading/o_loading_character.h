@@ -90,6 +90,7 @@ private:
     void take_row(const WorldRow& row);
     void glide();
     void warm_next_of_the_rest();
+    void prefetch_world() const;
     void draw_creature(engine::Canvas& c) const;
     void draw_opening(engine::Canvas& c);
     void remake_mask_if_lost();

@@ -107,6 +107,22 @@ TEST_F(ResourceTest, TexturesAreDecodedOnceUntilFlushed) {
     EXPECT_PIXEL(img, 2, 2, kRed);
 }
 
+TEST_F(ResourceTest, AnImageDecodedAheadIsDrawnTheSameAndCountedOnce) {
+    const auto s = assets.sprite("s_strip", 3, 5, 4, 0, 0, [](int x, int) { return x < 5 ? kRed : kGreen; });
+    const auto plain = frame([&](SdlCanvas& c) { c.draw_sprite(s, 1, 2, 2); });
+    canvas->flush_textures();
+    canvas->prefetch(s);
+    canvas->prefetch(s);  // once is enough
+    EXPECT_EQ(canvas->stats().image_decodes, 1u) << "nothing taken yet";
+    const auto ahead = frame([&](SdlCanvas& c) { c.draw_sprite(s, 1, 2, 2); });
+    EXPECT_EQ(canvas->stats().image_decodes, 2u);
+    EXPECT_EQ(canvas->stats().texture_creations, 2u);
+    EXPECT_EQ(ahead.pixels, plain.pixels);
+    canvas->prefetch(s);  // already resident: nothing to decode
+    frame([&](SdlCanvas& c) { c.draw_sprite(s, 0, 0, 0); });
+    EXPECT_EQ(canvas->stats().image_decodes, 2u);
+}
+
 TEST_F(ResourceTest, BadImageFilesNameTheFile) {
     assets.png("short.png", 10, 4, [](int, int) { return kRed; });
     {
@@ -139,9 +155,13 @@ TEST_F(ResourceTest, BadImageFilesNameTheFile) {
         s.frames = c.frames;
         s.width = c.width;
         s.height = 4;
-        for (int how = 0; how < 2; ++how) {
+        // Warmed, drawn, or decoded ahead on a worker first: the same one line.
+        for (int how = 0; how < 3; ++how) {
             try {
                 if (how == 0) {
+                    canvas->warm(s);
+                } else if (how == 2) {
+                    canvas->prefetch(s);
                     canvas->warm(s);
                 } else {
                     frame([&](SdlCanvas& cv) { cv.draw_sprite(s, 0, 0, 0); });
