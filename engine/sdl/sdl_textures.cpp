@@ -158,8 +158,13 @@ void SdlCanvas::prefetch(const SpriteInfo& s) {
     const std::string path = asset_path(asset_dir_, s.file);
     if (images_.count(path) || decoding_.count(path)) return;
     decoding_.emplace(path, std::async(std::launch::async, [path]() -> SDL_Surface* {
-        const SurfacePtr decoded(IMG_Load(path.c_str()));
-        return decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_Surface* argb = nullptr;
+        if (const SurfacePtr decoded(IMG_Load(path.c_str())); decoded)
+            argb = SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+        // The thread is not one of SDL's: what SDL keeps for it (its error
+        // text) is freed by hand before it ends.
+        SDL_TLSCleanup();
+        return argb;
     }));
 }
 
