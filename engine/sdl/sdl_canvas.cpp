@@ -549,8 +549,14 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
     const std::uint32_t src_ag = (255u << 16) | color_.g;  // the rectangle itself is opaque
     const std::uint32_t rb_term = src_rb * w, ag_term = src_ag * w;
     auto* base = static_cast<std::uint8_t*>(output_surface_->pixels);
+    // Opaque, the blend is the colour itself (w 256, inv 0): the rows are filled.
+    const std::uint32_t opaque = 0xFF000000u | (std::uint32_t{color_.r} << 16) | (std::uint32_t{color_.g} << 8) | color_.b;
     for (int y = y0; y < y1; ++y) {
         auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * output_surface_->pitch) + x0;
+        if (a == 255) {
+            std::fill(p, p + (x1 - x0), opaque);
+            continue;
+        }
         for (int x = x0; x < x1; ++x, ++p) {
             const std::uint32_t d = *p;
             const std::uint32_t rb = ((rb_term + (d & 0x00FF00FFu) * inv) >> 8) & 0x00FF00FFu;

@@ -233,3 +233,29 @@ TEST_F(SpriteTest, EmptyTranslucentAndOpaqueRowsDrawAsBlendingWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// Filled rectangles over a picture: opaque ones replace it with their colour
+// exactly, translucent ones blend with it.
+TEST_F(SpriteTest, OpaqueRectanglesReplaceAndTranslucentOnesBlend) {
+    const auto s = assets.solid("s_under", 40, 20, 0, 0, Pixel{200, 100, 0, 255});
+    const auto img = frame([&](SdlCanvas& c) {
+        c.draw_sprite(s, 0, 0, 0);
+        c.set_color(engine::Rgb{10, 20, 30});
+        c.fill_rect(0, 0, 20, 20);  // opaque
+        c.set_alpha(0.5);
+        c.set_color(engine::Rgb{0, 0, 200});
+        c.fill_rect(20, 0, 40, 20);  // half
+        c.set_alpha(1);
+    });
+    EXPECT_PIXEL(img, 5, 5, (Pixel{10, 20, 30, 255}));
+    EXPECT_PIXEL(img, 19, 19, (Pixel{10, 20, 30, 255}));
+    const auto half = img.at(30, 10);
+    EXPECT_NEAR(half.r, 100, 2);
+    EXPECT_NEAR(half.g, 50, 2);
+    EXPECT_NEAR(half.b, 100, 2);
+    EXPECT_EQ(half.a, 255);
+}
+
+}  // namespace
