@@ -28,14 +28,6 @@ using engine::SceneDef;
 
 constexpr double kLogoX = 512, kLogoY = 384;
 
-SceneRole role(Screen screen, Layout layout, std::string twin) {
-    SceneRole r;
-    r.screen = screen;
-    r.layout = layout;
-    r.twin = std::move(twin);
-    return r;
-}
-
 // Start of the logo scenes: the global state (start-up), the story's sparkles,
 // the bank display that lives from here to the end (menus), then --scene.
 void logo_scene_start(engine::World& w) {
@@ -61,13 +53,13 @@ void register_scenes(engine::World& w) {
     state(w).tutorial.loaded = sc_tutorial_loaded;
 
     add_scene(w, SceneDef{"r_initial", kStandardWidth, kSceneHeight, {}, r_initial_start},
-              role(Screen::Initial, Layout::Standard, ""));
+              screen_role(Screen::Initial, Layout::Standard, ""));
     add_scene(w, SceneDef{"r_logo", kStandardWidth, kSceneHeight, {place<o_ini>(kLogoX, kLogoY)}, logo_scene_start},
-              role(Screen::Logo, Layout::Standard, "r_logo_169"));
+              screen_role(Screen::Logo, Layout::Standard, "r_logo_169"));
     add_scene(w,
               SceneDef{"r_logo_169", kWideWidth, kSceneHeight, {place<o_ini>(kLogoX + kWideShift, kLogoY)},
                        logo_scene_start},
-              role(Screen::Logo, Layout::Wide, "r_logo"));
+              screen_role(Screen::Logo, Layout::Wide, "r_logo"));
     register_title_scenes(w);
     register_loading_scenes(w);
     register_world_scenes(w);

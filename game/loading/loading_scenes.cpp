@@ -1,6 +1,5 @@
 #include "game/loading/loading_scenes.h"
 
-#include <string>
 #include <utility>
 
 #include "engine/core/world.h"
@@ -10,14 +9,6 @@
 
 namespace game {
 namespace {
-
-SceneRole loading_role(Layout layout, std::string twin) {
-    SceneRole r;
-    r.screen = Screen::Loading;
-    r.layout = layout;
-    r.twin = std::move(twin);
-    return r;
-}
 
 // The glide's steps are a fixed length a frame, made for a start at (512, 480):
 // the wide scene places the creature there too, so that it reaches the run's
@@ -35,10 +26,11 @@ engine::SceneDef loading_scene(const char* name, int width) {
 }  // namespace
 
 void register_loading_scenes(engine::World& w) {
-    add_scene(w, loading_scene("r_loading", kStandardWidth), loading_role(Layout::Standard, "r_loading_169"));
+    add_scene(w, loading_scene("r_loading", kStandardWidth),
+              screen_role(Screen::Loading, Layout::Standard, "r_loading_169"));
     engine::SceneDef wide = loading_scene("r_loading_169", kWideWidth);
     wide.on_start = fit_view_to_display;
-    add_scene(w, std::move(wide), loading_role(Layout::Wide, "r_loading"));
+    add_scene(w, std::move(wide), screen_role(Screen::Loading, Layout::Wide, "r_loading"));
 }
 
 }  // namespace game

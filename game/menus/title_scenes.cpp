@@ -61,22 +61,14 @@ engine::SceneDef title_scene(const char* name, int width, double creature_x) {
     return def;
 }
 
-SceneRole title_role(Layout layout, std::string twin) {
-    SceneRole r;
-    r.screen = Screen::Title;
-    r.layout = layout;
-    r.twin = std::move(twin);
-    return r;
-}
-
 }  // namespace
 
 void register_title_scenes(engine::World& w) {
     add_scene(w, title_scene("r_select", kStandardWidth, kStandardWidth / 2.0),
-              title_role(Layout::Standard, "r_select_iphone"));
+              screen_role(Screen::Title, Layout::Standard, "r_select_iphone"));
     engine::SceneDef wide = title_scene("r_select_iphone", kWideWidth, kWideWidth / 2.0 - o_main_character::kWideNudge);
     wide.on_start = fit_view_to_display;
-    add_scene(w, std::move(wide), title_role(Layout::Wide, "r_select"));
+    add_scene(w, std::move(wide), screen_role(Screen::Title, Layout::Wide, "r_select"));
 }
 
 }  // namespace game

@@ -1,10 +1,19 @@
 #include "game/shared/scene_role.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "game/shared/global.h"
 
 namespace game {
+
+SceneRole screen_role(Screen screen, Layout layout, std::string twin) {
+    SceneRole r;
+    r.screen = screen;
+    r.layout = layout;
+    r.twin = std::move(twin);
+    return r;
+}
 
 void add_scene(engine::World& w, engine::SceneDef def, SceneRole role) {
     state(w).scenes.insert_or_assign(def.name, std::move(role));

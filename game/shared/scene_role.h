@@ -32,6 +32,9 @@ struct SceneRole {
     std::string retry;  // where a retry goes: the scene itself, or below the sea from above it
 };
 
+// The role of a scene that is no world: what it is for, its layout and its twin.
+SceneRole screen_role(Screen screen, Layout layout, std::string twin);
+
 // Registers a scene with the world and its role with the game.
 void add_scene(engine::World& w, engine::SceneDef def, SceneRole role);
 

@@ -25,25 +25,40 @@
 
 namespace {
 
+// The program started straight into a scene with the real art on the real
+// (software) canvas, on a display of that size, with the progress file given.
+struct RealGame {
+    RealGame(const std::string& scene, engine::Size display, const std::string& ini = "")
+        : manifest(engine::Manifest::load(ZANDOO_ASSET_DIR)),
+          canvas(engine::SdlCanvas::headless(manifest, display)),
+          audio(manifest, engine::make_silent_audio_device(), log) {
+        if (!ini.empty()) save.write("ZND.ini", ini);
+        platform.dir = save.path.string();
+        platform.display = display;
+        world = std::make_unique<engine::World>(engine::Services{&manifest, canvas.get(), &audio, &platform, &log});
+        world->view().port_w = display.w;
+        world->view().port_h = display.h;
+        hooks = testing_support::start_game(*world, scene);
+    }
+
+    testing_support::TempDir save;
+    engine::Manifest manifest;
+    std::unique_ptr<engine::SdlCanvas> canvas;
+    engine::FrameLog log;
+    engine::Audio audio;
+    testing_support::FakePlatform platform;
+    engine::GameHooks hooks;  // owns the game state the world points at: outlives the world
+    std::unique_ptr<engine::World> world;
+};
+
 class Residency : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Residency, NoDecodeOrTextureAfterTheRunsFirstFrame) {
-    testing_support::TempDir save;
-    save.write("ZND.ini", "[progress]\ncoins=500\n");  // the revive offer shows too
-    const engine::Manifest manifest = engine::Manifest::load(ZANDOO_ASSET_DIR);
     const std::string scene = GetParam();
-    const bool wide = scene.ends_with("_iphone");
-    const engine::Size display{wide ? 1365 : 1024, 768};
-    auto canvas = engine::SdlCanvas::headless(manifest, display);
-    engine::FrameLog log;
-    engine::Audio audio(manifest, engine::make_silent_audio_device(), log);
-    testing_support::FakePlatform platform;
-    platform.dir = save.path.string();
-    platform.display = display;
-    engine::World world({&manifest, canvas.get(), &audio, &platform, &log});
-    world.view().port_w = display.w;
-    world.view().port_h = display.h;
-    engine::GameHooks hooks = testing_support::start_game(world, GetParam());
+    RealGame game(scene, scene.ends_with("_iphone") ? engine::Size{1365, 768} : engine::Size{1024, 768},
+                  "[progress]\ncoins=500\n");  // the revive offer shows too
+    engine::World& world = *game.world;
+    engine::SdlCanvas* canvas = game.canvas.get();
 
     auto frame = [&] { engine::run_frame(world, {.draw = true, .audio_ms = 0, .record = {}}); };
     while (world.scene_name() != GetParam()) frame();
@@ -72,19 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Residency,
 // it starts, the return below decodes nothing, and both scenes together stay
 // within 32 MB of decoded images.
 TEST(SeaResidency, BothSeaScenesStayResidentWithin32MB) {
-    testing_support::TempDir save;
-    const engine::Manifest manifest = engine::Manifest::load(ZANDOO_ASSET_DIR);
     const engine::Size display{1024, 768};
-    auto canvas = engine::SdlCanvas::headless(manifest, display);
-    engine::FrameLog log;
-    engine::Audio audio(manifest, engine::make_silent_audio_device(), log);
-    testing_support::FakePlatform platform;
-    platform.dir = save.path.string();
-    platform.display = display;
-    engine::World world({&manifest, canvas.get(), &audio, &platform, &log});
-    world.view().port_w = display.w;
-    world.view().port_h = display.h;
-    engine::GameHooks hooks = testing_support::start_game(world, "r_sea");
+    RealGame game("r_sea", display);
+    engine::World& world = *game.world;
+    engine::SdlCanvas* canvas = game.canvas.get();
 
     std::uint64_t most = 0;
     auto frame = [&] {
