@@ -95,6 +95,8 @@ double o_tutorial::fish_start_angle() const {
 
 double o_tutorial::content_alpha() const { return alpha >= kFadeTop - kEpsilon ? 1 : alpha; }
 
+double o_tutorial::element_alpha() const { return fades_by_darkening() ? 1 : content_alpha(); }
+
 WorldSettings* o_tutorial::reference() const {
     engine::Entity* e = world().find_by_id(static_cast<std::uint64_t>(reference_object));
     return e && e->is<WorldSettings>() ? static_cast<WorldSettings*>(e) : nullptr;
@@ -369,13 +371,18 @@ void o_tutorial::on_draw_screen(engine::Canvas& c) {
     c.set_alpha(kind == SceneKind::SeaAbove ? alpha : 1);
     c.fill_rect(0, 0, W, H);
     draw_demonstration(c);
+    if (fades_by_darkening() && content_alpha() < 1) {
+        c.set_color(engine::kBlack);
+        c.set_alpha(1 - content_alpha());
+        c.fill_rect(0, 0, W, H);
+    }
     draw_bottom_text(c);
     c.set_alpha(1);
 }
 
 void o_tutorial::draw_demonstration(engine::Canvas& c) {
     engine::World& w = world();
-    const double a = content_alpha();
+    const double a = element_alpha();
     const int frame = static_cast<int>(std::floor(animation));
 
     const char* left_title = "TAP TO FLY";
@@ -429,7 +436,7 @@ void o_tutorial::draw_fish_below(engine::Canvas& c) {
     draw_fish_part(c, fish, static_cast<int>(std::floor(animation)), fish_width, kFishInTargetX - fish.width / 2.0 + fish_x,
                    fish_y, fish_angle, 1);
     c.reset_target();
-    c.set_alpha(content_alpha());
+    c.set_alpha(element_alpha());
     c.draw_surface(target, right_window_x(), window_top());
 }
 

@@ -223,6 +223,13 @@ public:
 
     // The content's opacity: the fade until it is complete, then full.
     double content_alpha() const;
+    // The opacity each piece of the windows is drawn at. Over the opaque black
+    // of the loading scene and the lower sea the content fades as one: drawn at
+    // full opacity, then darkened by one fill, which costs a fraction of
+    // blending every layer of both windows on the software renderer. Only the
+    // upper sea, whose frozen scene shows behind, fades piece by piece.
+    double element_alpha() const;
+    bool fades_by_darkening() const { return kind != SceneKind::SeaAbove; }
     // The entity that carries the world's settings, if it still exists.
     WorldSettings* reference() const;
 

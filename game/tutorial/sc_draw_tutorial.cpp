@@ -92,7 +92,7 @@ void draw_fish_part(engine::Canvas& c, const engine::SpriteInfo& s, int frame, d
 
 void sc_draw_tutorial(const o_tutorial& t, engine::Canvas& c, double x, double g, double m, double f) {
     const engine::World& w = t.world();
-    const double alpha = t.content_alpha();
+    const double alpha = t.element_alpha();
     const double top = t.window_top();
     const bool right = is_right_window(t, x);
     const bool kiwi = t.creature == kKiwi;
@@ -142,7 +142,7 @@ void sc_draw_tutorial(const o_tutorial& t, engine::Canvas& c, double x, double g
 
 void sc_draw_fish_tutorial(const o_tutorial& t, engine::Canvas& c, double x, double g, double /*m*/, double f) {
     const engine::World& w = t.world();
-    const double alpha = t.content_alpha();
+    const double alpha = t.element_alpha();
     const engine::SpriteInfo& far = *t.background3;
     // Down to the image's end, so that the sea shows behind the ground strip's top.
     draw_strip(c, far, f, far.height - o_tutorial::kSeaFarFromBottom, o_tutorial::kSeaFarFromBottom, x,

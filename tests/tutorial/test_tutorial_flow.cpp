@@ -75,9 +75,18 @@ TEST_P(TutorialLoadingFlow, DotsEveryTwelveFramesFadeInFifteenPulseTwentyEachWay
         EXPECT_NEAR(t->scale, f.scale, 1e-9);
         EXPECT_EQ(t->scale_up, f.scale_up);
 
-        // The panel is opaque from the first frame; its content fades in.
-        const auto rects = canvas.shapes("rect");
-        ASSERT_FALSE(rects.empty());
+        // The panel is opaque from the first frame; its content fades in as
+        // one: drawn at full opacity, then darkened by 1 - the content's opacity.
+        auto rects = canvas.shapes("rect");
+        const bool fading = f.content < 1;
+        ASSERT_GE(rects.size(), fading ? 2u : 1u);
+        if (fading) {
+            const auto& dark = rects.back();
+            EXPECT_EQ(dark.color, engine::kBlack);
+            EXPECT_NEAR(dark.alpha, 1 - f.content, 1e-9);
+            EXPECT_DOUBLE_EQ(dark.x2, W);
+            rects.pop_back();
+        }
         const auto& back = rects.back();
         EXPECT_EQ(back.color, engine::kBlack);
         EXPECT_DOUBLE_EQ(back.alpha, 1);
@@ -85,7 +94,7 @@ TEST_P(TutorialLoadingFlow, DotsEveryTwelveFramesFadeInFifteenPulseTwentyEachWay
         EXPECT_DOUBLE_EQ(back.x2, W);
         const auto titles = drawn("TAP TO FLY");
         ASSERT_EQ(titles.size(), 2u);
-        EXPECT_NEAR(titles[0].alpha, f.content, 1e-9);
+        EXPECT_DOUBLE_EQ(titles[0].alpha, 1);
 
         // The bottom line at full opacity, its shadow first, at scale 0.8.
         const std::string line = "Loading" + std::string(static_cast<std::size_t>(f.dots), '.');

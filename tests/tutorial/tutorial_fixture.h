@@ -157,11 +157,16 @@ protected:
     // The panel's drawing calls of the last frame for an image or a text: those
     // from its black background on (the scene under it draws the same images).
     std::vector<testing_support::DrawLog::Op> drawn(const std::string& name) const {
+        // From the panel's background on; the fade's darkening, drawn over the
+        // content, is the other full-scene black rectangle.
+        const game::o_tutorial* t = world->find<game::o_tutorial>();
+        const bool darkens = t && t->fades_by_darkening() && t->content_alpha() < 1;
         std::size_t from = canvas.ops.size();
         for (std::size_t i = 0; i < canvas.ops.size(); ++i) {
             const auto& o = canvas.ops[i];
-            if (o.what == "rect" && o.color == engine::kBlack && o.x == 0 && o.y == 0 && o.x2 == world->scene_width())
-                from = i;
+            const bool full = o.what == "rect" && o.color == engine::kBlack && o.x == 0 && o.y == 0 &&
+                              o.x2 == world->scene_width();
+            if (full && !(darkens && std::abs(o.alpha - (1 - t->content_alpha())) < 1e-9)) from = i;
         }
         std::vector<testing_support::DrawLog::Op> out;
         for (std::size_t i = from; i < canvas.ops.size(); ++i)
