@@ -76,6 +76,10 @@ public:
     virtual void fill_triangle(double x1, double y1, double x2, double y2, double x3,
                                double y3) = 0;
     virtual void fill_disc(double x, double y, double r, int segments) = 0;
+    // Whether Blend::Subtract runs in the renderer itself. Where it does not,
+    // every subtractive draw reads the target back through the CPU: a shape
+    // cut out of a full-scene mask each frame is better drawn another way.
+    virtual bool subtract_uses_custom_blend() const { return true; }
 
     // --- off-screen surfaces (scene-sized or any size, in pixels) ---
     virtual SurfaceId create_surface(int w, int h) = 0;

@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_canvas.h"
 
+#include "engine/gfx/disc.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -574,15 +576,15 @@ void SdlCanvas::fill_triangle(double x1, double y1, double x2, double y2, double
 
 void SdlCanvas::fill_disc(double x, double y, double r, int segments) {
     if (!(r > 0)) return;
-    const int n = std::max(3, segments);
+    const auto outline = disc_outline(x, y, r, segments);
+    const int n = static_cast<int>(outline.size());
     std::vector<std::pair<double, double>> pts;
     std::vector<int> indices;
-    pts.reserve(static_cast<std::size_t>(n) + 1);
-    indices.reserve(static_cast<std::size_t>(n) * 3);
+    pts.reserve(outline.size() + 1);
+    indices.reserve(outline.size() * 3);
     pts.emplace_back(x, y);
     for (int i = 0; i < n; ++i) {
-        const double t = 2 * std::numbers::pi * i / n;
-        pts.emplace_back(x + r * std::cos(t), y + r * std::sin(t));
+        pts.push_back(outline[static_cast<std::size_t>(i)]);
         indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
     }
     draw_vertices(pts, indices);

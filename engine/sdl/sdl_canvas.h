@@ -122,8 +122,7 @@ public:
     // Subtractive blending through the CPU path even where the renderer has a
     // custom blend mode, so that both paths can be compared.
     void force_subtract_fallback(bool on) { force_subtract_fallback_ = on; }
-    // True when subtractive drawing goes through the renderer's own blend mode.
-    bool subtract_uses_custom_blend() const {
+    bool subtract_uses_custom_blend() const override {
         return subtract_mode_supported_ && !force_subtract_fallback_;
     }
     bool accelerated() const;

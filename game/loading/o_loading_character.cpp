@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "engine/core/world.h"
+#include "engine/gfx/canvas.h"
+#include "engine/gfx/disc.h"
 #include "game/run/o_characters.h"
 #include "game/run/world_table.h"
 #include "game/shared/global.h"
@@ -49,7 +51,7 @@ void o_loading_character::on_create() {
     // Resident before its first frame draws it, as the world needs it too.
     w.canvas().warm(*sprite);
 
-    mask = static_cast<int>(w.canvas().create_surface(w.scene_width(), w.scene_height()));
+    remake_mask_if_lost();
     range = 0;
     spawn = 0;
     start_x = kStartX;
@@ -144,6 +146,7 @@ void o_loading_character::remake_mask_if_lost() {
     if (launch_ended()) return;  // released: the world scene is on its way
     engine::World& w = world();
     engine::Canvas& c = w.canvas();
+    if (!c.subtract_uses_custom_blend()) return;  // the opening needs no mask there
     if (mask != 0 && c.surface_exists(static_cast<engine::SurfaceId>(mask))) return;
     mask = static_cast<int>(c.create_surface(w.scene_width(), w.scene_height()));
 }
@@ -213,6 +216,17 @@ void o_loading_character::on_draw(engine::Canvas& c) {
 }
 
 void o_loading_character::draw_opening(engine::Canvas& c) {
+    if (!c.subtract_uses_custom_blend()) {
+        // Without the renderer's own subtraction, cutting the disc out of a
+        // scene-sized mask each frame reads the whole mask back through the
+        // CPU. Black around the disc is the mask's very picture.
+        const engine::World& w = world();
+        c.set_blend(engine::Blend::Normal);
+        c.set_color(engine::kBlack);
+        c.set_alpha(1);
+        engine::fill_around_disc(c, 0, 0, w.scene_width(), w.scene_height(), x, y, range, kOpeningSegments);
+        return;
+    }
     remake_mask_if_lost();
     const auto id = static_cast<engine::SurfaceId>(mask);
     if (id == 0 || !c.surface_exists(id)) return;

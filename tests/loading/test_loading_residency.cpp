@@ -1,8 +1,9 @@
 // With the real art and the real canvas: the loading scene makes the world
 // resident a little at a time, so that nothing decodes from the tap through
-// the world's first frames; its iris mask, lost with the graphics context in
-// the middle of the launch, comes back with the same picture; and the software
-// renderer's opening has the shape the accelerated renderer cuts.
+// the world's first frames; the software renderer draws the iris's opening
+// without a mask, in the shape the accelerated renderer cuts out of its mask,
+// and that mask, lost with the graphics context in the middle of the launch,
+// comes back with the same picture.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
     }
     engine::Canvas& make_canvas(engine::Size display) override {
         world.reset();
+        real.reset();  // a window takes one renderer at a time
         real = window_ ? engine::SdlCanvas::for_window(window_, *manifest)
                        : engine::SdlCanvas::headless(*manifest, display);
         return *real;
@@ -99,27 +101,31 @@ int differing(const PixelImage& a, const PixelImage& b) {
     return n;
 }
 
-TEST_F(RealLoading, AMaskLostInTheMiddleOfTheLaunchIsMadeAgainAndTheFrameLooksTheSame) {
+// The opening shows the world around the creature; black hides the rest.
+void expect_opening(const PixelImage& shot) {
+    ASSERT_EQ(shot.w, 1024);
+    const auto far = shot.at(1000, 20);
+    EXPECT_EQ(far.r + far.g + far.b, 0) << "outside the opening";
+    const auto near = shot.at(216, 560);
+    EXPECT_GT(near.r + near.g + near.b, 0) << "inside the opening";
+}
+
+TEST_F(RealLoading, TheSoftwareRendererOpensWithoutAMaskSoALostContextChangesNothing) {
     launched(19);
     frame();
     const PixelImage kept = real->picture();
-    // The opening shows the world around the creature; the mask hides the rest.
-    ASSERT_EQ(kept.w, 1024);
-    const auto far = kept.at(1000, 20);
-    EXPECT_EQ(far.r + far.g + far.b, 0) << "outside the opening";
-    const auto near = kept.at(216, 560);
-    EXPECT_GT(near.r + near.g + near.b, 0) << "inside the opening";
+    expect_opening(kept);
+    EXPECT_EQ(who()->mask, 0) << "no scene-sized mask where subtraction goes through the CPU";
 
     launched(19);
-    const int lost = who()->mask;
     real->lose_surfaces();
     frame();
-    EXPECT_NE(who()->mask, lost);
     EXPECT_EQ(differing(real->picture(), kept), 0);
 }
 
-// The accelerated renderer cuts with its own blend mode, the software renderer
-// through its CPU path: the opening must have the same shape on both.
+// The accelerated renderer cuts the opening out of its mask with its own blend
+// mode; the software renderer draws black around it: the same picture on
+// both, and the mask, lost with the context, comes back with the same picture.
 class BothRenderers : public RealLoading {
 protected:
     void SetUp() override {
@@ -132,43 +138,65 @@ protected:
         if (window_) SDL_DestroyWindow(window_);
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // The picture of the launch's frame `after`, read back from the window.
+    // With `lose_first`, the context loses every surface just before it.
+    PixelImage window_shot(int after, bool lose_first) {
+        launched(after - 1);
+        mask_before = who()->mask;
+        if (lose_first) real->lose_surfaces();
+        real->capture_next_frame();
+        frame();
+        return real->picture();
+    }
     bool video_ = false;
+    int mask_before = 0;
 };
 
-TEST_F(BothRenderers, CutTheSameOpening) {
+TEST_F(BothRenderers, DrawTheSameOpeningAndTheMaskComesBackAfterALoss) {
     constexpr int kAfter = 10;
     launched(kAfter);
     ASSERT_FALSE(real->accelerated());
-    const PixelImage soft = real->read_surface(static_cast<engine::SurfaceId>(who()->mask));
+    const PixelImage soft = real->picture();
     const double cx = who()->x, cy = who()->y, r = who()->range;
     ASSERT_EQ(soft.w, 1024);
 
     window_ = SDL_CreateWindow("loading", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
-    launched(kAfter);
+    const PixelImage gpu = window_shot(kAfter, false);
     if (!real->accelerated()) GTEST_SKIP() << "no accelerated renderer";
     ASSERT_TRUE(real->subtract_uses_custom_blend());
-    const PixelImage gpu = real->read_surface(static_cast<engine::SurfaceId>(who()->mask));
     ASSERT_EQ(gpu.w, soft.w);
     ASSERT_EQ(gpu.h, soft.h);
     ASSERT_DOUBLE_EQ(who()->range, r);
+    expect_opening(gpu);
 
-    int clear_soft = 0, clear_gpu = 0;
+    int open_soft = 0, open_gpu = 0, apart = 0, inside = 0;
     for (int y = 0; y < soft.h; ++y)
         for (int x = 0; x < soft.w; ++x) {
             const auto a = soft.at(x, y), b = gpu.at(x, y);
-            clear_soft += a.a == 0;
-            clear_gpu += b.a == 0;
+            open_soft += a.r + a.g + a.b > 0;
+            open_gpu += b.r + b.g + b.b > 0;
             const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
             // Within two pixels of the edge the rasterisers may round apart.
             if (std::abs(d - r) <= 2) continue;
-            ASSERT_EQ(a.a, b.a) << "at " << x << "," << y;
-            ASSERT_EQ(a.a, d < r ? 0 : 255) << "at " << x << "," << y;
-            ASSERT_EQ(a.r + a.g + a.b, 0);
-            ASSERT_EQ(b.r + b.g + b.b, 0);
+            if (d > r) {
+                ASSERT_EQ(a.r + a.g + a.b, 0) << "software, at " << x << "," << y;
+                ASSERT_EQ(b.r + b.g + b.b, 0) << "accelerated, at " << x << "," << y;
+                continue;
+            }
+            // Inside, the world behind, as each renderer draws it.
+            ++inside;
+            apart += std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24;
         }
-    EXPECT_NEAR(clear_soft, clear_gpu, 2 * 3.15 * r * 2);
-    EXPECT_GT(clear_soft, 0);
+    EXPECT_GT(inside, 0);
+    EXPECT_LE(apart, inside / 50) << "the world inside the opening looks alike";
+    EXPECT_NEAR(open_soft, open_gpu, 2 * 3.15 * r * 2 + apart);
+
+    ASSERT_NE(who()->mask, 0);
+    const PixelImage again = window_shot(kAfter, true);
+    EXPECT_NE(who()->mask, mask_before) << "the lost mask is made again";
+    EXPECT_NE(who()->mask, 0);
+    EXPECT_EQ(differing(again, gpu), 0);
 }
 
 }  // namespace
