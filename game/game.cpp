@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/json.h"
 #include "engine/core/user_error.h"
@@ -103,10 +104,16 @@ engine::GameHooks make_game() {
     h.autoplay_at_start = [](const engine::Options& o) { return o.given(kAutoplayOption); };
     h.trace_values = [session](engine::JsonWriter& w) { trace_values(w, session->state); };
     h.on_program_end = [session](engine::World&) {
-        // Coins picked up in a run left with the back key reach the file here
-        // if no other write came after them.
+        // Coins picked up in a run left with the back key, and the play counts of
+        // that run, reach the file here if no other write came after them: each
+        // value the file may not hold yet, in one write, or none.
         Progress* p = session->progress.get();
-        if (p && p->stored("coins") != session->state.global.coins) p->write("coins", session->state.global.coins);
+        if (!p) return;
+        const Global& g = session->state.global;
+        std::vector<engine::IniStore::Value> due;
+        for (const engine::IniStore::Value& v : Progress::with_play_counts({{"coins", g.coins}}, g))
+            if (p->stored(v.key) != v.value) due.push_back(v);
+        if (!due.empty()) p->write(due);
     };
     // The built-in player of --autoplay and of "autoplay on" in a replay: the
     // menus and the run.

@@ -107,7 +107,8 @@ void o_gameover::settle_run() {
         h_score = best;
     }
     // The bank already holds the run's coins: each went in as it was collected.
-    if (file) file->write("coins", g.coins);
+    // The play counts, this death among them, go with it.
+    if (file) file->write(Progress::with_play_counts({{"coins", g.coins}}, g));
 }
 
 void o_gameover::on_step() {

@@ -16,6 +16,7 @@
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/progress.h"
+#include "game/shared/statistics.h"
 
 namespace game {
 
@@ -97,12 +98,13 @@ void sc_revive(engine::World& w) {
         if (m->x < who->x) m->remove();
     Global& g = global(w);
     g.coins = add_count(g.coins, -ctrl->revive_cost);
+    count_revive(g);
     ctrl->revive_cost *= 2;
     ctrl->alpha = 1;
     // The revive's white flash covers the whole scene.
     ctrl->depth = o_controller::kReviveDepth;
     w.remove_all<o_gameover_buttons>();
-    if (Progress* p = state(w).progress) p->write("coins", g.coins);
+    if (Progress* p = state(w).progress) p->write(Progress::with_play_counts({{"coins", g.coins}}, g));
 }
 
 }  // namespace game

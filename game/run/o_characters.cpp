@@ -20,6 +20,7 @@
 #include "game/shared/o_text.h"
 #include "game/shared/o_tutorial_parent.h"
 #include "game/shared/sc_sound.h"
+#include "game/shared/statistics.h"
 
 namespace game {
 namespace {
@@ -330,6 +331,7 @@ void o_characters::hit() {
     engine::World& w = world();
     o_controller* c = controller();
     dead = 1;
+    count_death(global(w));
     sc_sound(w, kSoundHit, 0);
     timers.cancel(kFlapEnd);
     timers.cancel(kSlideEnd);

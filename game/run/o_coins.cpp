@@ -13,6 +13,7 @@
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/sc_sound.h"
+#include "game/shared/statistics.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ std::span<const engine::TypeInfo* const> o_coins::touches() const {
 void o_coins::on_touching(engine::Entity&) {
     engine::World& w = world();
     global(w).coins = add_count(global(w).coins, value);
+    count_coins_earned(global(w), value);
     if (auto* c = w.find<o_controller>()) c->coins = add_count(c->coins, 1);
     if (auto* bank = w.find<BankDisplay>()) bank->pulse_count();
     sc_sound(w, kSoundCoin, 0);

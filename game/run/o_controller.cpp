@@ -17,6 +17,7 @@
 #include "game/shared/o_text.h"
 #include "game/shared/o_tutorial_parent.h"
 #include "game/shared/sc_sound.h"
+#include "game/shared/statistics.h"
 
 namespace game {
 namespace {
@@ -60,6 +61,10 @@ void o_controller::on_create() {
     // The carried price comes when the carrier is removed: by the first layout
     // above the surface, by the creature below it.
     coins = carried ? carried->coin_count : 0;
+    // The fish arriving across the surface, and the upper sea started again by
+    // its tutorial while the values are still carried, go on with a run already
+    // counted.
+    run_counted_ = carried != nullptr;
     revive_cost = kFirstReviveCost;
 
     w.random().seed_from_clock();
@@ -138,7 +143,19 @@ void o_controller::on_step() {
     }
 
     const o_characters* who = world().find<o_characters>();
-    if (who && who->dead == 0) scroll();
+    if (who && who->dead == 0) {
+        scroll();
+        count_live_frame();
+    }
+}
+
+void o_controller::count_live_frame() {
+    Global& g = global(world());
+    if (!run_counted_) {
+        run_counted_ = true;
+        count_run(g);
+    }
+    count_run_frame(g);
 }
 
 void o_controller::scroll() {

@@ -87,10 +87,15 @@ public:
 
 private:
     bool tutorial_up() const;
+    // A live frame of the run: counted in the play counts, and the first of a
+    // run that did not come across the sea's surface counts the run.
+    void count_live_frame();
     void take_row();
     void warm_images() const;
     void scroll();
     void draw_glow(engine::Canvas& c) const;
+
+    bool run_counted_ = false;
 };
 
 }  // namespace game

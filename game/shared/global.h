@@ -35,6 +35,14 @@ struct Global {
     std::array<double, kCreatures> price = kPrices;
     std::array<double, kCreatures> high_score{0, 0, 0, 0};
     std::array<double, kTrophies> trophy{};
+    // The player's play in all, counted where it happens and shown on the
+    // statistics page (statistics.h); whole counts like the bank.
+    double runs = 0;          // runs begun in a world
+    double deaths = 0;        // hits that ended a life
+    double coins_earned = 0;  // coins picked up in runs
+    double revives = 0;       // revives bought
+    double time_played = 0;   // whole seconds of live run frames
+    int time_frames = 0;      // frames of the second under way; never stored
     int tutorial = 0;
     int tutorial_outside = 0;
     double ratio = 4.3;

@@ -1,6 +1,7 @@
 #include "game/shared/progress.h"
 
 #include <limits>
+#include <utility>
 
 #include "engine/core/report.h"
 #include "game/shared/counts.h"
@@ -43,6 +44,26 @@ void Progress::read_into(Global& g) {
     }
     for (int i = 0; i < kTrophies; ++i)
         g.trophy[static_cast<std::size_t>(i)] = clamp_flag(read(trophy_key(i)));
+    g.runs = clamp_count(read(kRunsKey));
+    g.deaths = clamp_count(read(kDeathsKey));
+    g.coins_earned = clamp_count(read(kCoinsEarnedKey));
+    g.revives = clamp_count(read(kRevivesKey));
+    g.time_played = clamp_count(read(kTimePlayedKey));
+    g.time_frames = 0;
+}
+
+std::vector<engine::IniStore::Value> Progress::play_counts(const Global& g) {
+    return {{kRunsKey, g.runs},
+            {kDeathsKey, g.deaths},
+            {kCoinsEarnedKey, g.coins_earned},
+            {kRevivesKey, g.revives},
+            {kTimePlayedKey, g.time_played}};
+}
+
+std::vector<engine::IniStore::Value> Progress::with_play_counts(std::vector<engine::IniStore::Value> values,
+                                                                const Global& g) {
+    for (engine::IniStore::Value& v : play_counts(g)) values.push_back(std::move(v));
+    return values;
 }
 
 void Progress::write(const std::string& key, double value) { write({{key, value}}); }

@@ -28,14 +28,29 @@ public:
     static std::string unlocked_key(int creature) { return numbered("unlocked", creature); }
     static std::string best_score_key(int creature) { return numbered("hscore", creature); }
     static std::string trophy_key(int trophy) { return numbered("trophy", trophy); }
+    // The keys of the play counts (statistics.h). Files of earlier versions lack
+    // them and read 0; those versions read the files of this one as before, since
+    // they read only the keys they know and every write keeps the other lines.
+    static constexpr const char* kRunsKey = "runs";
+    static constexpr const char* kDeathsKey = "deaths";
+    static constexpr const char* kCoinsEarnedKey = "coins_earned";
+    static constexpr const char* kRevivesKey = "revives";
+    static constexpr const char* kTimePlayedKey = "time_played";  // whole seconds
 
     // `dir` empty: no storage on this system; nothing is read or written.
     // Otherwise removes what killed writes left behind, then reads the file.
     Progress(const std::string& dir, engine::FrameLog& log);
 
     // Reads coins, best scores, unlocked creatures and trophies in the file's
-    // order, each brought into its range (counts.h).
+    // order, then the play counts, each brought into its range (counts.h).
     void read_into(Global& g);
+    // The play counts of `g` under their keys. They go with the writes of the
+    // game over and of the revive, and with the program's end: never at a moment
+    // of their own.
+    static std::vector<engine::IniStore::Value> play_counts(const Global& g);
+    // `values`, then the play counts: one write that carries both.
+    static std::vector<engine::IniStore::Value> with_play_counts(std::vector<engine::IniStore::Value> values,
+                                                                 const Global& g);
     // The value under `key` as the file gives it, not brought into range.
     double read(const std::string& key) const;
     // Writes one value (which the caller has already set in the global state).

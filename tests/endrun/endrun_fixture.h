@@ -107,8 +107,23 @@ protected:
         return n;
     }
 
-    // The [progress] section of the file in the save folder, key by value text.
+    // The keys of the play counts, which every game over and revive writes with
+    // the bank (tests/endrun/test_statistics.cpp); the tests of the other values
+    // leave them out.
+    static bool play_count_key(const std::string& key) {
+        for (const auto& v : game::Progress::play_counts(game::Global{}))
+            if (v.key == key) return true;
+        return false;
+    }
+    // The [progress] section of the file in the save folder, key by value text,
+    // without the play counts.
     std::map<std::string, std::string> file_keys() const {
+        std::map<std::string, std::string> keys = all_file_keys();
+        std::erase_if(keys, [](const auto& kv) { return play_count_key(kv.first); });
+        return keys;
+    }
+    // The same with the play counts.
+    std::map<std::string, std::string> all_file_keys() const {
         std::map<std::string, std::string> keys;
         std::istringstream in(save.read("ZND.ini"));
         std::string line;
@@ -125,11 +140,13 @@ protected:
         return keys;
     }
     // Every key written to the progress file so far, in order, with the
-    // writes of a panel raised since the last frame.
+    // writes of a panel raised since the last frame; the play counts left out.
     std::vector<std::string> keys_written() const {
         std::vector<std::string> out;
-        for (const auto& w : all_writes) out.push_back(w.key);
-        for (const auto& w : log.writes) out.push_back(w.key);
+        for (const auto& w : all_writes)
+            if (!play_count_key(w.key)) out.push_back(w.key);
+        for (const auto& w : log.writes)
+            if (!play_count_key(w.key)) out.push_back(w.key);
         return out;
     }
 

@@ -176,7 +176,7 @@ TEST_F(EndFixture, TheReviveClearsTheEndOfRunFlashesAndBringsTheRunBack) {
     EXPECT_DOUBLE_EQ(ctrl()->revive_cost, 200);
     EXPECT_EQ(ctrl()->depth, -1000);
     EXPECT_NEAR(ctrl()->alpha, 0.95, 1e-9) << "set to 1, then the frame's fade";
-    ASSERT_EQ(writes.size(), 1u);
+    ASSERT_EQ(writes.size(), 1u + game::Progress::play_counts(g()).size()) << "the bank, with the play counts";
     EXPECT_EQ(writes[0].key, "coins");
     EXPECT_DOUBLE_EQ(writes[0].value, 400);
     // The creature's revive step, in the same frame's updates.
