@@ -1,9 +1,20 @@
 #include "game/story/o_eye.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "game/shared/layout.h"
 
 namespace game {
+namespace {
+
+// Sixths add up short of a whole image: at one, within rounding, it is that image.
+void snap_to_image(double& index) {
+    const double whole = std::round(index);
+    if (near(index, whole)) index = whole;
+}
+
+}  // namespace
 
 void o_eye::on_create() {
     set_sprite("s_story1_eye");
@@ -17,15 +28,17 @@ void o_eye::on_step() {
     if (image_alpha == 0) return;  // between blinks
     if (reverse == -1) {
         image_index += kSpeed;
+        snap_to_image(image_index);
         // Past the last image: back from image 1.
-        if (image_index >= sprite->frames - kEpsilon) {
+        if (image_index >= sprite->frames) {
             image_index = kBackFrom;
             reverse = 1;
         }
         return;
     }
     image_index -= kSpeed;
-    if (image_index < -kEpsilon) {
+    snap_to_image(image_index);
+    if (image_index < 0) {
         // Past image 0: closed, and gone until the next blink.
         image_index = 0;
         image_alpha = 0;
