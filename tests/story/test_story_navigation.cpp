@@ -452,3 +452,27 @@ TEST_F(StoryFixture, TheBackKeyWhileTheExitIsStillGrowingCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+using testing_support::StoryFixture;
+
+TEST_F(StoryFixture, ATitleTrackTheSoundButtonSilencedStaysSilentThroughTheStoryAndAfter) {
+    ASSERT_NO_FATAL_FAILURE(open_title());
+    const int title_music = title()->music;
+    tap(*sound_button());  // off: the track plays on at gain 0
+    ASSERT_EQ(g().sound, -1);
+    frames(40);
+    ASSERT_TRUE(audio->is_playing(title_music));
+    tap(*world->find<game::o_main_story>());
+    ASSERT_NE(story(), nullptr);
+    EXPECT_FALSE(audio->track_playing("mu_story_1"));
+    settle();
+    tap(*exit_button());
+    EXPECT_FALSE(world->exists<game::o_story>());
+    EXPECT_TRUE(ops_on("mu_main").empty()) << "no ramp back with the sound off";
+    frames(40);
+    EXPECT_DOUBLE_EQ(audio->gain(title_music), 0);
+}
+
+}  // namespace
