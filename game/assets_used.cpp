@@ -12,6 +12,8 @@ engine::AssetNames assets_used() {
         // The story's images that start-up warms, and its sparkle.
         "s_story_exit", "s_story1_paper", "s_story2_penguin", "s_story3_earth", "s_story4_penguin",
         "s_story4_ostrich", "s_story4_kiwi", "s_story4_fish", "s_stairs", "s_star_particle",
+        // The story's pages and page 1's actors.
+        "bck_story1", "bck_story2", "bck_story3", "bck_story4", "s_story1_eye", "s_story1_penguin",
         // The worlds: obstacles, layers, creatures, coins and markers.
         "s_ice_object", "s_cactus_object", "s_jungle_object", "s_sea_object",
         "bck_penguin_ground", "bck_penguin_middle", "bck_penguin_far", "bck_ostrich_ground", "bck_ostrich_middle",
@@ -27,7 +29,7 @@ engine::AssetNames assets_used() {
         "s_hand_tap", "s_hand_slide", "s_hand_complete", "s_hand_sea"};
     a.paths = {"p_sweat_top_right", "p_sweat_top_left", "p_sweat_middle_right",
                "p_sweat_middle_left", "p_sweat_right", "p_sweat_left"};
-    a.music = {"mu_main", "mu_penguin", "mu_ostrich", "mu_kiwi", "mu_fish"};
+    a.music = {"mu_main", "mu_penguin", "mu_ostrich", "mu_kiwi", "mu_fish", "mu_story_1", "mu_story_2"};
     a.fonts = {"f_main"};
     a.sounds = {7, 8, 9, 11, 12, 13, 14, 15, 16, 17};
     return a;

@@ -30,11 +30,17 @@
 #include "game/shared/o_main_facebook.h"
 #include "game/shared/o_main_twitter.h"
 #include "game/shared/o_parent_tween.h"
+#include "game/shared/o_story_buttons.h"
+#include "game/shared/o_story_exit.h"
 #include "game/shared/o_text.h"
 #include "game/shared/o_transition_out.h"
 #include "game/shared/o_tutorial_parent.h"
 #include "game/shared/world_settings.h"
 #include "game/startup/o_ini.h"
+#include "game/story/o_eye.h"
+#include "game/story/o_paper.h"
+#include "game/story/o_story.h"
+#include "game/story/o_story_parent.h"
 #include "game/tutorial/o_hand_slide.h"
 #include "game/tutorial/o_hand_tap.h"
 #include "game/tutorial/o_tutorial.h"
@@ -56,7 +62,8 @@ bool is_entity_type(std::string_view name) {
                  o_main_facebook, o_main_twitter, o_trophy_effect, o_trophy_mask_gameover, o_parent_tween, o_main_sound,
                  o_main_story, o_main_trophies, o_main_play, o_main_arrow, o_main_character, o_more, o_social_parent,
                  o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect,
-                 o_tutorial_parent, o_tutorial, o_hand_tap, o_hand_slide, o_loading_character>(name);
+                 o_tutorial_parent, o_tutorial, o_hand_tap, o_hand_slide, o_loading_character, o_story,
+                 o_story_parent, o_story_buttons, o_story_exit, o_eye, o_paper>(name);
 }
 
 }  // namespace game

@@ -10,8 +10,7 @@ public:
     void on_create() override;
 
 protected:
-    // The story overlay is not in the game yet: a tap clicks and opens nothing.
-    void act() override {}
+    void act() override;
 };
 
 }  // namespace game

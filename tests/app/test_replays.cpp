@@ -243,6 +243,20 @@ INSTANTIATE_TEST_SUITE_P(
                     field("o_more", "panel_height", 212).after(1, 10), sound(kClick).at(230, 230),
                     field("o_more", "show_panel", -1).after(0, 0), gone("o_leaderboards").after(1, 10),
                     field("o_more", "panel_height", 0).after(0, 10), scene_at_end("r_select")}},
+        // The story over the title: opened by its button, turned to page 4 by
+        // the forward arrow and back to page 1 by the backward one (a click at
+        // each turn), closed by the back key without quitting: the title's
+        // sound button takes the next tap.
+        ReplayCase{"story_pages", "--frames 400 --display 1024x768", -1,
+                   {scene("r_select").at(150, 170), exists("o_story").at(201, 201), sound(kClick).after(0, 0),
+                    exists("o_eye").after(0, 0), field("o_story", "story", 2).at(231, 231),
+                    sound(kClick).after(0, 0), gone("o_eye").after(0, 0), field("o_story", "story", 3).at(241, 241),
+                    field("o_story", "story", 4).at(251, 251), field("o_story", "story", 3).at(261, 261),
+                    field("o_story", "story", 2).at(271, 271), field("o_story", "story", 1).at(281, 281),
+                    exists("o_eye").after(0, 0), gone("o_story").at(300, 300), sound(kClick).after(0, 0),
+                    gone("o_story_buttons").after(0, 0), gone("o_story_exit").after(0, 0),
+                    gone("o_eye").after(0, 0), gone("o_paper").after(0, 0), sound(kClick).at(351, 351),
+                    scene_at_end("r_select")}},
         // The built-in player goes round: from the title through the loading
         // scene's tutorial into a run, its end, and the next run (by retry or
         // through the title and the loading scene again).
