@@ -349,15 +349,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Launch{3, true, "s_fish_run", "r_sea_iphone", "r_loading_169", "mu_fish"}),
     [](const auto& p) { return std::string(p.param.scene); });
 
-TEST_F(TitleFixture, StoryAndTrophiesButtonsClickAndOpenNothingYet) {
+TEST_F(TitleFixture, TheTrophiesButtonClicksAndOpensNothingYet) {
     open_at_rest();
     const std::size_t before = world->entity_count();
-    for (const char* type : {"o_main_story", "o_main_trophies"}) {
-        SCOPED_TRACE(type);
-        tap(*world->find_by_name(type));
-        EXPECT_EQ(sounds, std::vector<int>{game::kSoundClick});
-        EXPECT_EQ(world->entity_count(), before);
-    }
+    tap(*world->find_by_name("o_main_trophies"));
+    EXPECT_EQ(sounds, std::vector<int>{game::kSoundClick});
+    EXPECT_EQ(world->entity_count(), before);
 }
 
 // --- the back key ---

@@ -25,16 +25,6 @@
 
 namespace testing_support {
 
-inline std::string story_manifest() {
-    std::string m;
-    for (int page = 1; page <= 4; ++page)
-        m += "image bck_story" + std::to_string(page) + " p.png w=800 h=600\n";
-    m += "sprite s_story1_eye x.png frames=4 w=48 h=48 origin=24,24 bbox=2,2,46,46\n"
-         "sprite s_story1_penguin x.png frames=1 w=340 h=460 origin=150,460 bbox=0,0,340,460\n"
-         "music mu_story_1 s1.wav\nmusic mu_story_2 s2.wav\n";
-    return m;
-}
-
 // Draws into a drawing log and keeps the surfaces: which are alive, which
 // were made, and the surfaces lost or freed.
 class SurfaceCanvas final : public engine::Canvas {
@@ -124,7 +114,7 @@ protected:
         scene = wide ? "r_select_iphone" : "r_select";
         world.reset();
         manifest = std::make_unique<engine::Manifest>(
-            engine::Manifest::parse(startup_manifest() + run_manifest({}) + story_manifest(), "test-manifest"));
+            engine::Manifest::parse(startup_manifest() + run_manifest({}), "test-manifest"));
         audio = std::make_unique<engine::Audio>(*manifest, engine::make_silent_audio_device(), log);
         platform.display = display;
         platform.dir = save.path.string();

@@ -36,6 +36,11 @@ inline std::string startup_manifest() {
          "sprite s_twitter x.png frames=1 w=84 h=84 origin=42,42 bbox=4,4,80,80\n"
          "sprite s_unlock x.png frames=1 w=700 h=400 origin=350,200 bbox=4,4,696,390\n"
          "sprite s_stats_area x.png frames=1 w=220 h=60 origin=0,0 bbox=0,0,220,60\n";
+    // The story's pages and the art of page 1, which the story button opens.
+    for (int page = 1; page <= 4; ++page) m += "image bck_story" + std::to_string(page) + " p.png w=800 h=600\n";
+    m += "sprite s_story1_eye x.png frames=4 w=48 h=48 origin=24,24 bbox=2,2,46,46\n"
+         "sprite s_story1_penguin x.png frames=1 w=340 h=460 origin=150,460 bbox=0,0,340,460\n"
+         "music mu_story_1 s1.wav\nmusic mu_story_2 s2.wav\n";
     m += "image bck_title t.png w=1024 h=768\n";
     m += "font f_main f.ttf size=32\n";
     m += "music mu_main m.wav\nmusic mu_penguin p.wav\n";
