@@ -113,7 +113,7 @@ SdlCanvas::SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* out
 }
 
 SdlCanvas::~SdlCanvas() {
-    for (auto& [path, pending] : decoding_) SDL_FreeSurface(pending.get());
+    for (auto& [path, pending] : decoding_) SDL_FreeSurface(pending.get().argb);
     decoding_.clear();
     texts_.clear();
     images_.clear();

@@ -293,7 +293,11 @@ private:
     // safely off the main thread; textures are made on it), by path: each
     // ends as an ARGB surface, or null for the main thread to decode again
     // and report.
-    std::unordered_map<std::string, std::future<SDL_Surface*>> decoding_;
+    struct Decoded {
+        SDL_Surface* argb = nullptr;
+        RowBands whole{};  // the bands of the whole strip, worked out there too
+    };
+    std::unordered_map<std::string, std::future<Decoded>> decoding_;
     GfxStats stats_{};
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "engine/gfx/asset_check.h"
 #include "engine/sdl/quiet_libraries.h"
@@ -42,17 +43,6 @@ SurfacePtr decode_png(const std::string& path) {
     return decoded;
 }
 
-// The surface a worker decoded the image into, if one was started: null when
-// none was or it failed (the main thread then decodes it and says why).
-SurfacePtr take_prefetched(std::unordered_map<std::string, std::future<SDL_Surface*>>& decoding,
-                           const std::string& path) {
-    const auto it = decoding.find(path);
-    if (it == decoding.end()) return nullptr;
-    SurfacePtr argb(it->second.get());  // waits if the worker is not done
-    decoding.erase(it);
-    return argb;
-}
-
 }  // namespace
 
 // In the columns [x0, x0 + w): the first row with anything visible, and the first
@@ -87,7 +77,16 @@ const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
     check_strip_bounds(s, path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing asset file " + path);
-    SurfacePtr argb = take_prefetched(decoding_, path);
+    // The surface a worker decoded the image into, if one was started: null
+    // when none was or it failed (decoded here again, to say why).
+    SurfacePtr argb;
+    std::optional<RowBands> whole;
+    if (const auto it = decoding_.find(path); it != decoding_.end()) {
+        const Decoded done = it->second.get();  // waits if the worker is not done
+        decoding_.erase(it);
+        argb.reset(done.argb);
+        if (argb) whole = done.whole;
+    }
     if (!argb) {
         const SurfacePtr decoded = decode_png(path);
         argb.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -131,7 +130,7 @@ const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
         // Smooth art: scaled and turned sprites are filtered, not blocky.
         SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-        row_bands_[tex.get()] = row_bands(*argb, first * s.width, w);
+        row_bands_[tex.get()] = whole && w == argb->w ? *whole : row_bands(*argb, first * s.width, w);
         img.parts.push_back(std::move(tex));
         ++stats_.texture_creations;
         img.bytes += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(s.height) * 4;
@@ -157,14 +156,17 @@ void SdlCanvas::warm(const SpriteInfo& s) { image(s); }
 void SdlCanvas::prefetch(const SpriteInfo& s) {
     const std::string path = asset_path(asset_dir_, s.file);
     if (images_.count(path) || decoding_.count(path)) return;
-    decoding_.emplace(path, std::async(std::launch::async, [path]() -> SDL_Surface* {
-        SDL_Surface* argb = nullptr;
+    decoding_.emplace(path, std::async(std::launch::async, [path]() -> Decoded {
+        Decoded done;
         if (const SurfacePtr decoded(IMG_Load(path.c_str())); decoded)
-            argb = SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+            done.argb = SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+        // Scanning every pixel for the bands is as slow as the upload: here
+        // it costs the frame loop nothing.
+        if (done.argb) done.whole = row_bands(*done.argb, 0, done.argb->w);
         // The thread is not one of SDL's: what SDL keeps for it (its error
         // text) is freed by hand before it ends.
         SDL_TLSCleanup();
-        return argb;
+        return done;
     }));
 }
 
