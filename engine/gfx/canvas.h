@@ -57,6 +57,11 @@ public:
     virtual void draw_sprite_part_ext(const SpriteInfo& s, int frame, double left, double top,
                                       double w, double h, double x, double y, double xscale,
                                       double yscale, Rgb tint, double alpha) = 0;
+    // The same part turned by `angle` degrees counter-clockwise about (x, y),
+    // where its top-left corner lies.
+    virtual void draw_sprite_part_turned(const SpriteInfo& s, int frame, double left, double top,
+                                         double w, double h, double x, double y, double xscale,
+                                         double yscale, double angle, Rgb tint, double alpha) = 0;
     // A frame stretched so that its top-left lies at (x, y) and it covers w by h.
     virtual void draw_sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
                                        double h) = 0;

@@ -481,6 +481,16 @@ void SdlCanvas::draw_sprite_part_ext(const SpriteInfo& s, int frame, double left
         draw_quads({*q});
 }
 
+void SdlCanvas::draw_sprite_part_turned(const SpriteInfo& s, int frame, double left, double top,
+                                        double w, double h, double x, double y, double xscale,
+                                        double yscale, double angle, Rgb tint, double alpha) {
+    // The quad turns about its anchor, which a part has at its top-left corner.
+    if (auto q = part_quad(s, frame, left, top, w, h, x, y, xscale, yscale, tint, alpha8(alpha))) {
+        q->angle = angle;
+        draw_quads({*q});
+    }
+}
+
 void SdlCanvas::draw_sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
                                       double h) {
     const ImageTexture& img = image(s);

@@ -85,6 +85,9 @@ public:
     void draw_sprite_part_ext(const SpriteInfo& s, int frame, double left, double top, double w,
                               double h, double x, double y, double xscale, double yscale,
                               Rgb tint, double alpha) override;
+    void draw_sprite_part_turned(const SpriteInfo& s, int frame, double left, double top, double w,
+                                 double h, double x, double y, double xscale, double yscale,
+                                 double angle, Rgb tint, double alpha) override;
     void draw_sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
                                double h) override;
     void draw_sprite_tiled(const SpriteInfo& s, int frame, double x, double y, double w,

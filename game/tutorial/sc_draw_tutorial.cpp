@@ -75,19 +75,7 @@ void draw_ground(const o_tutorial& t, engine::Canvas& c, double x, double g, dou
 void draw_fish_part(engine::Canvas& c, const engine::SpriteInfo& s, int frame, double columns, double x, double y,
                     double angle, double alpha) {
     if (columns <= kEpsilon) return;
-    if (angle == 0) {
-        c.draw_sprite_part_ext(s, frame, 0, 0, columns, s.height, x, y, 1, 1, engine::kWhite, alpha);
-        return;
-    }
-    // The canvas turns whole frames only: the frame is drawn turned about the
-    // part's corner, narrowed to the part's width, so that it covers no more
-    // than the part would (the fish entering the water never shows beyond it).
-    const double xs = columns / s.width;
-    const double r = angle * std::numbers::pi / 180.0;
-    const double ax = s.origin_x * xs, ay = s.origin_y;
-    const double px = x + ax * std::cos(r) + ay * std::sin(r);
-    const double py = y - ax * std::sin(r) + ay * std::cos(r);
-    c.draw_sprite_ext(s, frame, px, py, xs, 1, angle, engine::kWhite, alpha);
+    c.draw_sprite_part_turned(s, frame, 0, 0, columns, s.height, x, y, 1, 1, angle, engine::kWhite, alpha);
 }
 
 void sc_draw_tutorial(const o_tutorial& t, engine::Canvas& c, double x, double g, double m, double f) {

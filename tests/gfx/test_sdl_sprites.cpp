@@ -63,6 +63,22 @@ TEST_F(SpriteTest, PartPlacesItsTopLeftCornerAtThePosition) {
     EXPECT_PIXEL(img, 10, 18, kOpaqueBlack);
 }
 
+TEST_F(SpriteTest, TurnedPartTurnsCounterClockwiseAboutItsTopLeftCorner) {
+    const auto s = quadrants(assets, 5, 5);
+    // The right half (green over white), a quarter turn: its top row now runs
+    // up from (20, 20), its columns to the right.
+    const auto img = frame([&](SdlCanvas& c) {
+        c.draw_sprite_part_turned(s, 0, 4, 0, 4, 8, 20, 20, 1, 1, 90, engine::kWhite, 1);
+    });
+    EXPECT_PIXEL(img, 21, 18, kGreen);
+    EXPECT_PIXEL(img, 22, 16, kGreen);
+    EXPECT_PIXEL(img, 25, 18, kOpaqueWhite);
+    EXPECT_PIXEL(img, 27, 16, kOpaqueWhite);
+    EXPECT_PIXEL(img, 21, 14, kOpaqueBlack);  // only 4 wide, now 4 high
+    EXPECT_PIXEL(img, 21, 22, kOpaqueBlack);  // not turned clockwise
+    EXPECT_PIXEL(img, 18, 18, kOpaqueBlack);  // nothing of the left half
+}
+
 TEST_F(SpriteTest, PartBeyondTheFrameDrawsOnlyWhatExistsInPlace) {
     const auto s = quadrants(assets);
     // Starts 2 pixels above and left of the frame: the frame's corner lands at (12, 12).

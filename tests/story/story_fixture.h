@@ -60,6 +60,11 @@ public:
                               double y, double xs, double ys, engine::Rgb tint, double a) override {
         log_.draw_sprite_part_ext(s, f, l, t, w, h, x, y, xs, ys, tint, a);
     }
+    void draw_sprite_part_turned(const engine::SpriteInfo& s, int f, double l, double t, double w, double h,
+                                 double x, double y, double xs, double ys, double angle, engine::Rgb tint,
+                                 double a) override {
+        log_.draw_sprite_part_turned(s, f, l, t, w, h, x, y, xs, ys, angle, tint, a);
+    }
     void draw_sprite_stretched(const engine::SpriteInfo& s, int f, double x, double y, double w, double h) override {
         log_.draw_sprite_stretched(s, f, x, y, w, h);
     }

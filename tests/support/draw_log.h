@@ -88,8 +88,14 @@ public:
         draw_sprite_part_ext(s, f, l, t, w, h, x, y, 1, 1, engine::kWhite, alpha_);
     }
     void draw_sprite_part_ext(const engine::SpriteInfo& s, int f, double l, double t, double w, double h, double x,
-                              double y, double xs, double ys, engine::Rgb, double a) override {
+                              double y, double xs, double ys, engine::Rgb tint, double a) override {
+        draw_sprite_part_turned(s, f, l, t, w, h, x, y, xs, ys, 0, tint, a);
+    }
+    void draw_sprite_part_turned(const engine::SpriteInfo& s, int f, double l, double t, double w, double h,
+                                 double x, double y, double xs, double ys, double angle, engine::Rgb,
+                                 double a) override {
         Op o = base("part", s.name);
+        o.angle = angle;
         o.frame = f;
         o.left = l;
         o.top = t;

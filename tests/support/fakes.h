@@ -67,6 +67,11 @@ public:
         drawn.push_back("sprite:" + s.name);
         parts.push_back({s.name, l, t, w, h, x, y});
     }
+    void draw_sprite_part_turned(const engine::SpriteInfo& s, int f, double l, double t, double w, double h,
+                                 double x, double y, double xs, double ys, double, engine::Rgb tint,
+                                 double a) override {
+        draw_sprite_part_ext(s, f, l, t, w, h, x, y, xs, ys, tint, a);
+    }
     void draw_sprite_stretched(const engine::SpriteInfo& s, int, double, double, double, double) override {
         drawn.push_back("sprite:" + s.name);
     }

@@ -266,15 +266,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TutorialMarker, ::testing::ValuesIn(both_layouts
 
 // Where a part drawn turned about its top-left corner has that corner, from
 // the whole frame drawn turned about its anchor.
-struct Corner {
-    double x, y;
-};
-Corner corner_of(const DrawLog::Op& o, const engine::SpriteInfo& s) {
-    const double r = o.angle * std::numbers::pi / 180.0;
-    const double ax = s.origin_x * o.xscale, ay = s.origin_y;
-    return {o.x - (ax * std::cos(r) + ay * std::sin(r)), o.y - (-ax * std::sin(r) + ay * std::cos(r))};
-}
-
 class TutorialSeaFish : public DemoFixture {};
 
 TEST_P(TutorialSeaFish, EscapesOrDivesAndIsWholeAgainAtTheNextObstacle) {
@@ -316,13 +307,19 @@ TEST_P(TutorialSeaFish, EscapesOrDivesAndIsWholeAgainAtTheNextObstacle) {
         }
         ASSERT_EQ(ops.size(), 1u);
         const DrawLog::Op& o = ops[0];
+        // Its left visible columns, whole height, unscaled, turned about their
+        // top-left corner: above the sea in the window; below it in the fish's
+        // own target.
+        EXPECT_EQ(o.what, "part");
         EXPECT_DOUBLE_EQ(o.angle, angle);
-        // No wider than its visible columns.
-        EXPECT_NEAR(o.xscale * wF, width, 1e-9);
-        // Above the sea in the window; below it in the fish's own target.
-        const Corner c = corner_of(o, fish);
-        EXPECT_NEAR(c.x, above ? 644 + xv() + x : 70 - wF / 2 + x, 1e-9);
-        EXPECT_NEAR(c.y, y, 1e-9);
+        EXPECT_DOUBLE_EQ(o.left, 0);
+        EXPECT_DOUBLE_EQ(o.top, 0);
+        EXPECT_NEAR(o.w, width, 1e-9);
+        EXPECT_DOUBLE_EQ(o.h, fish.height);
+        EXPECT_DOUBLE_EQ(o.xscale, 1);
+        EXPECT_DOUBLE_EQ(o.yscale, 1);
+        EXPECT_NEAR(o.x, above ? 644 + xv() + x : 70 - wF / 2 + x, 1e-9);
+        EXPECT_NEAR(o.y, y, 1e-9);
     }
     EXPECT_DOUBLE_EQ(t.fish_width, wF) << "whole again";
 }
