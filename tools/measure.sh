@@ -58,22 +58,27 @@ echo "== the loading scene's frames against a run frame (callgrind, each loading
 # program on, 2 the loading scene's first: its frame f is the difference of
 # f + 2 and f + 1 frames. Its frames 1 to 178 come before the earliest launch:
 # the layers are made resident in frames 5, 55 and 105, the rest of the
-# world's images one a frame from 110. A run frame is the built-in player's
-# run of the same world, frames 200 to 300.
+# world's images one a frame from 110. A tap in frame 179 launches the world:
+# frames 180 to 239 are the iris opening from the creature. A run frame is the
+# built-in player's run of the same world, frames 200 to 300.
+echo "180 tap o_tutorial" >"$tmp/launch.txt"
 for display in 1024x768 1365x768; do
     loading=r_loading world=r_penguin
     [ "$display" = 1365x768 ] && loading=r_loading_169 world=r_penguin_iphone
-    seq 2 180 | xargs -P "$(nproc)" -I{} sh -c '
+    seq 2 240 | xargs -P "$(nproc)" -I{} sh -c '
         valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$1/cg_{}.out" "$2" --headless \
-            --seed 7 --frames {} --display "$3" --scene "$4" --save-dir "$1/save_{}" >/dev/null 2>&1
+            --seed 7 --frames {} --display "$3" --scene "$4" --input "$1/launch.txt" --save-dir "$1/save_{}" \
+            >/dev/null 2>&1
         echo "{} $(grep -E "^summary:|^totals:" "$1/cg_{}.out-01" | head -1 | cut -d" " -f2)" >"$1/len_{}"
         rm -f "$1"/cg_{}.out*' _ "$tmp" "$bin" "$display" "$loading"
     cat "$tmp"/len_* | sort -n | awk 'NR > 1 { print $1 - 2, $2 - prev } { prev = $2 }' >"$tmp/costs"
     cost() { awk -v f="$1" '$1 == f { print $2 }' "$tmp/costs"; }
     median=$(awk '{ print $2 }' "$tmp/costs" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
     read -r worst_at worst < <(sort -k2 -n "$tmp/costs" | tail -1)
-    echo "$display, loading: ordinary frame (median) $median, frame 5 $(cost 5), frame 55 $(cost 55)," \
-         "frame 105 $(cost 105), worst frame $worst_at: $worst instructions"
+    iris=$(awk '$1 >= 180 && $1 <= 238 { if ($2 > m) m = $2 } END { print m }' "$tmp/costs")
+    echo "$display, loading: ordinary frame (median) $median, frame 1 $(cost 1), frame 5 $(cost 5)," \
+         "frame 55 $(cost 55), frame 105 $(cost 105), worst of the iris's frames $iris," \
+         "worst frame $worst_at: $worst instructions"
     rm -f "$tmp"/len_*
     a=$(instructions "$bin" --headless --seed 7 --autoplay --frames 200 --display "$display" --scene "$world" --save-dir "$tmp")
     b=$(instructions "$bin" --headless --seed 7 --autoplay --frames 300 --display "$display" --scene "$world" --save-dir "$tmp")
