@@ -14,6 +14,10 @@ engine::AssetNames assets_used() {
         "s_story4_ostrich", "s_story4_kiwi", "s_story4_fish", "s_stairs", "s_star_particle",
         // The story's pages and page 1's actors.
         "bck_story1", "bck_story2", "bck_story3", "bck_story4", "s_story1_eye", "s_story1_penguin",
+        // Page 2: the thinking penguin and its dream.
+        "s_story2_bubble1", "s_story2_bubble2", "s_story2_bubble", "s_story2_penguin_dream", "s_story2_camera",
+        "s_story2_flash1", "s_story2_flash2", "s_story2_red_balloon", "s_story2_green_balloon",
+        "s_story2_blue_balloon", "s_story2_red_flower", "s_story2_purple_flower",
         // The worlds: obstacles, layers, creatures, coins and markers.
         "s_ice_object", "s_cactus_object", "s_jungle_object", "s_sea_object",
         "bck_penguin_ground", "bck_penguin_middle", "bck_penguin_far", "bck_ostrich_ground", "bck_ostrich_middle",

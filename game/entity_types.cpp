@@ -37,8 +37,15 @@
 #include "game/shared/o_tutorial_parent.h"
 #include "game/shared/world_settings.h"
 #include "game/startup/o_ini.h"
+#include "game/story/o_balloon.h"
+#include "game/story/o_bubble2.h"
+#include "game/story/o_camera.h"
 #include "game/story/o_eye.h"
+#include "game/story/o_flash.h"
+#include "game/story/o_flower.h"
 #include "game/story/o_paper.h"
+#include "game/story/o_penguin2.h"
+#include "game/story/o_penguin_dream.h"
 #include "game/story/o_story.h"
 #include "game/story/o_story_parent.h"
 #include "game/tutorial/o_hand_slide.h"
@@ -63,7 +70,8 @@ bool is_entity_type(std::string_view name) {
                  o_main_story, o_main_trophies, o_main_play, o_main_arrow, o_main_character, o_more, o_social_parent,
                  o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect,
                  o_tutorial_parent, o_tutorial, o_hand_tap, o_hand_slide, o_loading_character, o_story,
-                 o_story_parent, o_story_buttons, o_story_exit, o_eye, o_paper>(name);
+                 o_story_parent, o_story_buttons, o_story_exit, o_eye, o_paper, o_penguin2, o_bubble2,
+                 o_penguin_dream, o_camera, o_flash, o_balloon, o_flower>(name);
 }
 
 }  // namespace game
