@@ -1,0 +1,20 @@
+#pragma once
+#include "game/story/o_story_parent.h"
+
+namespace game {
+
+// A drop from the top of page 4's penguin's head, flung up and over the right side of its head as
+// the penguin starts to strain: it shrinks to nothing in 20 frames, turning
+// clockwise, and ends at its path's end. Drawn in front of the penguin.
+class o_sweat_right : public o_story_parent {
+    ZN_ENTITY(o_sweat_right, o_story_parent)
+public:
+    static constexpr double kShrink = 0.05;
+    static constexpr double kTurn = -1.8;
+
+    void on_create() override;
+    void on_step() override;
+    void on_path_end() override { remove(); }
+};
+
+}  // namespace game
