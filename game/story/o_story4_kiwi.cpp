@@ -70,7 +70,8 @@ void o_story4_kiwi::on_step() {
         if (near(image_angle, kLean) && !w.find<o_kiwi_sweat>()) w.create<o_kiwi_sweat>(x_value(w) + kSweatX, kSweatY);
     } else if (image_angle < kRest - kEpsilon) {
         if (left) {
-            if (left->image_yscale < 1 - kEpsilon) left->image_yscale = std::min(1.0, left->image_yscale + kReturnStretch);
+            if (left->image_yscale < 1 - kEpsilon)
+                left->image_yscale = std::min(1.0, left->image_yscale + kReturnStretch);
             left->image_angle -= kReturnTurn;
         }
         if (back) back->image_angle += kReturnTurn;

@@ -3,9 +3,10 @@
 
 namespace game {
 
-// A drop from the top of page 4's penguin's head, flung up and over the left side of its head as
-// the penguin starts to strain: it shrinks to nothing in 20 frames, turning
-// counter-clockwise, and ends at its path's end. Drawn in front of the penguin.
+// A drop flung off the top of page 4's penguin's head, over its left side,
+// as the penguin starts to strain: it shrinks to nothing in 20 frames (and
+// stays at nothing), turning counter-clockwise, until its path ends. Drawn in
+// front of the penguin.
 class o_sweat_left : public o_story_parent {
     ZN_ENTITY(o_sweat_left, o_story_parent)
 public:

@@ -3,9 +3,10 @@
 
 namespace game {
 
-// A drop from the top of page 4's penguin's head, flung up and over the right side of its head as
-// the penguin starts to strain: it shrinks to nothing in 20 frames, turning
-// clockwise, and ends at its path's end. Drawn in front of the penguin.
+// A drop flung off the top of page 4's penguin's head, over its right side,
+// as the penguin starts to strain: it shrinks to nothing in 20 frames (and
+// stays at nothing), turning clockwise, until its path ends. Drawn in
+// front of the penguin.
 class o_sweat_right : public o_story_parent {
     ZN_ENTITY(o_sweat_right, o_story_parent)
 public:
