@@ -18,6 +18,10 @@ engine::AssetNames assets_used() {
         "s_story2_bubble1", "s_story2_bubble2", "s_story2_bubble", "s_story2_penguin_dream", "s_story2_camera",
         "s_story2_flash1", "s_story2_flash2", "s_story2_red_balloon", "s_story2_green_balloon",
         "s_story2_blue_balloon", "s_story2_red_flower", "s_story2_purple_flower",
+        // Page 4's actors.
+        "s_story4_sweat", "s_story4_kiwi_back_foot", "s_story4_kiwi_left_foot", "s_story4_kiwi_right_foot",
+        "s_story4_kiwi_sweat", "s_story4_fish_fin_left", "s_story4_fish_fin_right", "s_story4_stick",
+        "s_story4_fish_splash",
         // The worlds: obstacles, layers, creatures, coins and markers.
         "s_ice_object", "s_cactus_object", "s_jungle_object", "s_sea_object",
         "bck_penguin_ground", "bck_penguin_middle", "bck_penguin_far", "bck_ostrich_ground", "bck_ostrich_middle",

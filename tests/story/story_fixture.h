@@ -23,6 +23,7 @@
 #include "tests/menus/title_fixture.h"
 #include "tests/run/run_fixture.h"
 #include "tests/story/page2_art.h"
+#include "tests/story/page4_art.h"
 
 namespace testing_support {
 
@@ -120,7 +121,7 @@ protected:
         scene = wide ? "r_select_iphone" : "r_select";
         world.reset();
         manifest = std::make_unique<engine::Manifest>(
-            engine::Manifest::parse(startup_manifest() + run_manifest({}) + page2_art(), "test-manifest"));
+            engine::Manifest::parse(with_page4_art(startup_manifest() + run_manifest({})) + page2_art(), "test-manifest"));
         audio = std::make_unique<engine::Audio>(*manifest, engine::make_silent_audio_device(), log);
         platform.display = display;
         platform.dir = save.path.string();

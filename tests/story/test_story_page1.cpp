@@ -114,12 +114,13 @@ TEST_P(StoryDrawing, TheDarkenedTitleTheFrameAndThePagePictureUnderItsActorsAndB
         EXPECT_DOUBLE_EQ(r.y, y1[i]);
     }
 
-    // The page's own picture at the page area's corner, over the frame.
+    // The page's own picture at the page area's corner, over the frame; page 2's
+    // goes onto the page-two canvas at its corner, which is drawn there.
     const std::string picture = "bck_story" + std::to_string(p.page);
     const auto drawn = canvas.named(picture);
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_DOUBLE_EQ(drawn[0].x, xv);
-    EXPECT_DOUBLE_EQ(drawn[0].y, 84);
+    EXPECT_DOUBLE_EQ(drawn[0].x, p.page == 2 ? 0 : xv);
+    EXPECT_DOUBLE_EQ(drawn[0].y, p.page == 2 ? 0 : 84);
     EXPECT_DOUBLE_EQ(drawn[0].alpha, 1);
     EXPECT_GT(canvas.index_of(picture), cover + 4);
     for (int other = 1; other <= 4; ++other)
