@@ -74,21 +74,19 @@ void SdlCanvas::subtract_via_cpu(const Bounds& b, const Xform& xf, const Emitter
 void SdlCanvas::subtract_on_cpu(const SDL_Rect& area, const std::vector<std::uint32_t>& src) {
     std::vector<std::uint32_t> dst(src.size());
     if (SDL_RenderReadPixels(renderer_, &area, kFormat, dst.data(), area.w * 4) != 0) return;
-    bool changed = false;
-    for (std::size_t i = 0; i < dst.size(); ++i) {
-        const std::uint32_t s = src[i];
-        if (s == 0) continue;
-        const std::uint32_t d = dst[i];
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int dc = static_cast<int>((d >> shift) & 0xFF);
-            const int sc = static_cast<int>((s >> shift) & 0xFF);
-            out |= static_cast<std::uint32_t>(std::max(0, dc - sc)) << shift;
-        }
-        changed = changed || out != d;
-        dst[i] = out;
+    // Every channel of every pixel alike, a byte at a time, clamped at 0:
+    // written so that the compiler makes it a few vector instructions per
+    // sixteen bytes. Nothing is written back when nothing was taken away.
+    const auto* s8 = reinterpret_cast<const std::uint8_t*>(src.data());
+    auto* d8 = reinterpret_cast<std::uint8_t*>(dst.data());
+    const std::size_t bytes = dst.size() * sizeof(std::uint32_t);
+    std::uint8_t taken = 0;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const std::uint8_t t = std::min(d8[i], s8[i]);
+        taken |= t;
+        d8[i] = static_cast<std::uint8_t>(d8[i] - t);
     }
-    if (!changed) return;
+    if (taken == 0) return;
     SDL_Texture* wb = writeback_texture(area.w, area.h);
     if (!wb) return;
     const SDL_Rect local{0, 0, area.w, area.h};

@@ -495,9 +495,76 @@ void SdlCanvas::draw_sprite_stretched(const SpriteInfo& s, int frame, double x, 
                                       double h) {
     const ImageTexture& img = image(s);
     if (img.frame_w <= 0 || img.frame_h <= 0) return;
+    if (software_ && blend_ != Blend::Subtract) {
+        const Xform xf = xform();
+        const long pw = std::lround(xf.x(x + w)) - std::lround(xf.x(x));
+        const long ph = std::lround(xf.y(y + h)) - std::lround(xf.y(y));
+        const bool resized = pw != img.frame_w || ph != img.frame_h;
+        if (resized && pw > 0 && ph > 0 && pw <= 4 * output_.w && ph <= 4 * output_.h) {
+            if (SDL_Texture* tex = stretched_texture(s, frame, static_cast<int>(pw), static_cast<int>(ph))) {
+                Quad q;
+                q.tex = tex;
+                q.src = {0, 0, static_cast<int>(pw), static_cast<int>(ph)};
+                q.w = static_cast<double>(pw) / xf.scale;
+                q.h = static_cast<double>(ph) / xf.scale;
+                q.x = x;
+                q.y = y;
+                q.alpha = alpha8(alpha_);
+                if (q.alpha != 0) draw_quads({q});
+                return;
+            }
+        }
+    }
     if (auto q = part_quad(s, frame, 0, 0, img.frame_w, img.frame_h, x, y, w / img.frame_w,
                            h / img.frame_h, kWhite, alpha8(alpha_)))
         draw_quads({*q});
+}
+
+SDL_Texture* SdlCanvas::stretched_texture(const SpriteInfo& s, int frame, int w, int h) {
+    const int f = wrap_frame(frame, s.frames);
+    for (const Stretched& k : stretched_)
+        if (k.frame == f && k.w == w && k.h == h && k.name == s.name) return k.tex.get();
+    const ImageTexture& img = image(s);
+    int left = 0;
+    SDL_Texture* from = frame_texture(img, f, left);
+    SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!tex) return nullptr;
+    // Resampled by the same scaler that draws it stretched, once.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    set_sdl_target(tex.get());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect src{left, 0, img.frame_w, img.frame_h};
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, from, &src, nullptr);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+    set_sdl_target(target);
+    apply_clip();
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    // The image's see-through and opaque rows, scaled, a row narrower on each
+    // side where the filter mixes the rows of two bands.
+    if (const auto it = row_bands_.find(from); it != row_bands_.end() && img.frame_h > 0) {
+        const double k = static_cast<double>(h) / img.frame_h;
+        const RowBands src_bands = it->second;
+        RowBands b;
+        b.visible_from = std::max(0, static_cast<int>(std::floor(src_bands.visible_from * k)) - 1);
+        b.opaque_from = src_bands.opaque_from == 0
+                            ? 0
+                            : std::min(h, static_cast<int>(std::ceil(src_bands.opaque_from * k)) + 1);
+        b.opaque_from = std::max(b.opaque_from, b.visible_from);
+        row_bands_[tex.get()] = b;
+    }
+    if (stretched_.size() >= kStretchedKept) {
+        row_bands_.erase(stretched_.front().tex.get());
+        stretched_.erase(stretched_.begin());
+    }
+    stretched_.push_back({s.name, f, w, h, std::move(tex)});
+    return stretched_.back().tex.get();
 }
 
 void SdlCanvas::draw_sprite_tiled(const SpriteInfo& s, int frame, double x, double y, double w,

@@ -292,6 +292,17 @@ private:
     int writeback_w_ = 0, writeback_h_ = 0;
 
     std::unordered_map<std::string, ImageTexture> images_;
+    // The software renderer resamples a stretched image on every draw: a
+    // backdrop fitted to a wide scene cost more than the rest of its frame.
+    // There each stretched frame is resampled once, at its size in pixels.
+    struct Stretched {
+        std::string name;  // the sprite's
+        int frame = 0, w = 0, h = 0;
+        SdlTexturePtr tex;
+    };
+    std::vector<Stretched> stretched_;
+    static constexpr std::size_t kStretchedKept = 4;
+    SDL_Texture* stretched_texture(const SpriteInfo& s, int frame, int w, int h);
     // Images being decoded on worker threads (SDL_image decodes to surfaces
     // safely off the main thread; textures are made on it), by path: each
     // ends as an ARGB surface, or null for the main thread to decode again

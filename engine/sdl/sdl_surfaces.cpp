@@ -98,6 +98,8 @@ void SdlCanvas::lose_surfaces() {
         target_id_ = 0;
     }
     surfaces_.clear();
+    for (const Stretched& k : stretched_) row_bands_.erase(k.tex.get());
+    stretched_.clear();  // targets too: resampled again on their next draw
     scratch_.reset();
     scratch_w_ = scratch_h_ = 0;
 }

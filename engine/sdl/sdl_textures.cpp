@@ -146,6 +146,7 @@ SDL_Texture* SdlCanvas::frame_texture(const ImageTexture& img, int frame, int& l
 }
 
 void SdlCanvas::drop_image_textures() {
+    stretched_.clear();
     row_bands_.clear();
     images_.clear();
     stats_.decoded_bytes_resident = 0;
