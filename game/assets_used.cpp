@@ -14,6 +14,9 @@ engine::AssetNames assets_used() {
         "s_story4_ostrich", "s_story4_kiwi", "s_story4_fish", "s_stairs", "s_star_particle",
         // The story's pages and page 1's actors.
         "bck_story1", "bck_story2", "bck_story3", "bck_story4", "s_story1_eye", "s_story1_penguin",
+        // Page 3's stars, bubbles and medals.
+        "s_story3_stars", "s_story3_bubble", "s_story3_medal1", "s_story3_medal2", "s_story3_medal3",
+        "s_story3_medal4", "s_story3_medal5",
         // The worlds: obstacles, layers, creatures, coins and markers.
         "s_ice_object", "s_cactus_object", "s_jungle_object", "s_sea_object",
         "bck_penguin_ground", "bck_penguin_middle", "bck_penguin_far", "bck_ostrich_ground", "bck_ostrich_middle",

@@ -37,8 +37,11 @@
 #include "game/shared/o_tutorial_parent.h"
 #include "game/shared/world_settings.h"
 #include "game/startup/o_ini.h"
+#include "game/story/o_bubble.h"
 #include "game/story/o_eye.h"
+#include "game/story/o_medal.h"
 #include "game/story/o_paper.h"
+#include "game/story/o_star.h"
 #include "game/story/o_story.h"
 #include "game/story/o_story_parent.h"
 #include "game/tutorial/o_hand_slide.h"
@@ -63,7 +66,8 @@ bool is_entity_type(std::string_view name) {
                  o_main_story, o_main_trophies, o_main_play, o_main_arrow, o_main_character, o_more, o_social_parent,
                  o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect,
                  o_tutorial_parent, o_tutorial, o_hand_tap, o_hand_slide, o_loading_character, o_story,
-                 o_story_parent, o_story_buttons, o_story_exit, o_eye, o_paper>(name);
+                 o_story_parent, o_story_buttons, o_story_exit, o_eye, o_paper, o_bubble, o_medal,
+                 o_star>(name);
 }
 
 }  // namespace game
