@@ -71,7 +71,6 @@ protected:
     std::map<std::string, Seen> watch(int last, const std::vector<std::tuple<std::string, std::string, double, double>>& spots) {
         std::map<std::string, Seen> seen;
         const double xv = x_value();
-        std::map<std::string, std::optional<double>> medal_y;
         for (int f = 0; f <= last; ++f) {
             if (f > 0) frame();
             for (const auto& [key, image, x, y] : spots) {
