@@ -22,6 +22,9 @@ engine::AssetNames assets_used() {
         "s_story4_sweat", "s_story4_kiwi_back_foot", "s_story4_kiwi_left_foot", "s_story4_kiwi_right_foot",
         "s_story4_kiwi_sweat", "s_story4_fish_fin_left", "s_story4_fish_fin_right", "s_story4_stick",
         "s_story4_fish_splash",
+        // Page 3's stars, bubbles and medals.
+        "s_story3_stars", "s_story3_bubble", "s_story3_medal1", "s_story3_medal2", "s_story3_medal3",
+        "s_story3_medal4", "s_story3_medal5",
         // The worlds: obstacles, layers, creatures, coins and markers.
         "s_ice_object", "s_cactus_object", "s_jungle_object", "s_sea_object",
         "bck_penguin_ground", "bck_penguin_middle", "bck_penguin_far", "bck_ostrich_ground", "bck_ostrich_middle",

@@ -38,14 +38,17 @@
 #include "game/shared/world_settings.h"
 #include "game/startup/o_ini.h"
 #include "game/story/o_balloon.h"
+#include "game/story/o_bubble.h"
 #include "game/story/o_bubble2.h"
 #include "game/story/o_camera.h"
 #include "game/story/o_eye.h"
 #include "game/story/o_flash.h"
 #include "game/story/o_flower.h"
+#include "game/story/o_medal.h"
 #include "game/story/o_paper.h"
 #include "game/story/o_penguin2.h"
 #include "game/story/o_penguin_dream.h"
+#include "game/story/o_star.h"
 #include "game/story/o_story.h"
 #include "game/story/o_story_parent.h"
 #include "game/story/o_story4_fish.h"
@@ -81,7 +84,7 @@ bool is_entity_type(std::string_view name) {
                  o_penguin_dream, o_camera, o_flash, o_balloon, o_flower, o_story4_penguin, o_sweat_right,
                  o_sweat_left, o_sweat, o_story4_ostrich, o_story4_kiwi, o_kiwi_back_foot, o_kiwi_left_foot,
                  o_kiwi_right_foot, o_kiwi_sweat, o_story4_fish, o_fish_wing_left, o_fish_wing_right,
-                 o_story4_fish_splash>(name);
+                 o_story4_fish_splash, o_bubble, o_medal, o_star>(name);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/story/o_story.h"
 #include "game/story/o_story_parent.h"
 #include "tests/menus/title_fixture.h"
+#include "tests/story/page3_art.h"
 #include "tests/run/run_fixture.h"
 #include "tests/story/page2_art.h"
 #include "tests/story/page4_art.h"
@@ -121,7 +122,8 @@ protected:
         scene = wide ? "r_select_iphone" : "r_select";
         world.reset();
         manifest = std::make_unique<engine::Manifest>(
-            engine::Manifest::parse(with_page4_art(startup_manifest() + run_manifest({})) + page2_art(), "test-manifest"));
+            engine::Manifest::parse(with_page4_art(startup_manifest() + run_manifest({})) + page2_art() + page3_art(),
+                                    "test-manifest"));
         audio = std::make_unique<engine::Audio>(*manifest, engine::make_silent_audio_device(), log);
         platform.display = display;
         platform.dir = save.path.string();
