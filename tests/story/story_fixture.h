@@ -21,9 +21,9 @@
 #include "game/story/o_story.h"
 #include "game/story/o_story_parent.h"
 #include "tests/menus/title_fixture.h"
-#include "tests/story/page3_art.h"
 #include "tests/run/run_fixture.h"
 #include "tests/story/page2_art.h"
+#include "tests/story/page3_art.h"
 #include "tests/story/page4_art.h"
 
 namespace testing_support {
