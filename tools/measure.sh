@@ -54,28 +54,33 @@ for display in 1024x768 1365x768; do
 done
 
 echo "== the loading scene's frames against a run frame (callgrind, each loading frame as the difference of two lengths)"
-# Entered with --scene, frame 0 is r_initial, 1 the logo scene that sends the
-# program on, 2 the loading scene's first: its frame f is the difference of
-# f + 2 and f + 1 frames. Its frames 1 to 178 come before the earliest launch:
-# the layers are made resident in frames 5, 55 and 105, the rest of the
-# world's images one a frame from 110. A tap in frame 179 launches the world:
-# frames 180 to 239 are the iris opening from the creature. A run frame is the
-# built-in player's run of the same world, frames 200 to 300.
-echo "180 tap o_tutorial" >"$tmp/launch.txt"
+# Reached as a player reaches it: the title's play button at frame 200, the
+# curtain, then the loading scene, whose frame 1 is the first program frame
+# in it (found in a trace), so that its frame f is the difference of the
+# lengths start + f and start + f - 1. Its frames 1 to 178 come before the
+# earliest launch: the layers are made resident in frames 5, 55 and 105, the
+# rest of the world's images one a frame from 110. A tap in frame 179
+# launches the world: frames 180 to 239 are the iris opening from the
+# creature. A run frame is the built-in player's run of the same world,
+# frames 200 to 300.
 for display in 1024x768 1365x768; do
     loading=r_loading world=r_penguin
     [ "$display" = 1365x768 ] && loading=r_loading_169 world=r_penguin_iphone
-    seq 2 240 | xargs -P "$(nproc)" -I{} sh -c '
+    echo "200 tap o_main_play" >"$tmp/play.txt"
+    "$bin" --headless --seed 7 --frames 400 --display "$display" --input "$tmp/play.txt" --trace "$tmp/t.json" \
+        --save-dir "$tmp/save_trace" >/dev/null
+    start=$(grep -m1 "\"scene\":\"$loading\"" "$tmp/t.json" | sed -E 's/^\{"frame":([0-9]+).*/\1/')
+    { echo "200 tap o_main_play"; echo "$((start + 178)) tap o_tutorial"; } >"$tmp/launch.txt"
+    seq "$start" $((start + 239)) | xargs -P "$(nproc)" -I{} sh -c '
         valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$1/cg_{}.out" "$2" --headless \
-            --seed 7 --frames {} --display "$3" --scene "$4" --input "$1/launch.txt" --save-dir "$1/save_{}" \
-            >/dev/null 2>&1
+            --seed 7 --frames {} --display "$3" --input "$1/launch.txt" --save-dir "$1/save_{}" >/dev/null 2>&1
         echo "{} $(grep -E "^summary:|^totals:" "$1/cg_{}.out-01" | head -1 | cut -d" " -f2)" >"$1/len_{}"
-        rm -f "$1"/cg_{}.out*' _ "$tmp" "$bin" "$display" "$loading"
-    cat "$tmp"/len_* | sort -n | awk 'NR > 1 { print $1 - 2, $2 - prev } { prev = $2 }' >"$tmp/costs"
+        rm -f "$1"/cg_{}.out*' _ "$tmp" "$bin" "$display"
+    cat "$tmp"/len_* | sort -n | awk -v s="$start" 'NR > 1 { print $1 - s, $2 - prev } { prev = $2 }' >"$tmp/costs"
     cost() { awk -v f="$1" '$1 == f { print $2 }' "$tmp/costs"; }
     median=$(awk '{ print $2 }' "$tmp/costs" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
     read -r worst_at worst < <(sort -k2 -n "$tmp/costs" | tail -1)
-    iris=$(awk '$1 >= 180 && $1 <= 238 { if ($2 > m) m = $2 } END { print m }' "$tmp/costs")
+    iris=$(awk '$1 >= 180 && $1 <= 239 { if ($2 > m) m = $2 } END { print m }' "$tmp/costs")
     echo "$display, loading: ordinary frame (median) $median, frame 1 $(cost 1), frame 5 $(cost 5)," \
          "frame 55 $(cost 55), frame 105 $(cost 105), worst of the iris's frames $iris," \
          "worst frame $worst_at: $worst instructions"
