@@ -141,11 +141,13 @@ void o_story::ensure_story2_surface() {
     if (has_story2_surface()) return;
     const engine::SpriteInfo& picture = world().sprite("bck_story2");
     story2_surface = static_cast<int>(world().canvas().create_surface(picture.width, picture.height));
+    story2_drawn.clear();  // a new canvas holds nothing yet
 }
 
 void o_story::release_story2_surface() {
     if (has_story2_surface()) world().canvas().free_surface(story2_id());
     story2_surface = 0;
+    story2_drawn.clear();
 }
 
 }  // namespace game

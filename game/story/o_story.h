@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/gfx/canvas.h"
 #include "game/shared/paged_overlay.h"
@@ -21,6 +22,9 @@ public:
     double star_x = 0, star_y = 0;  // the last sparkle spot
     double stairs_x = 0, stairs_y = 0, stairs_width = 0, stairs_height = 0;  // page 4's moving stair
     int title_music = -1;       // the title track it silenced, -1 while none plays
+    // What the page-two canvas was last drawn from (page 2 redraws it only
+    // when that changes); empty when it must be drawn.
+    std::vector<double> story2_drawn;
 
     static constexpr auto kFields = engine::field_table(
         engine::field("story", &o_story::story),

@@ -2,6 +2,9 @@
 // screen first; the page picture, the penguin and its thoughts lie over it on
 // the page-two canvas, with the dream bubble's shape cut out of it, so the
 // dream shows only through the bubble.
+#include <cmath>
+#include <vector>
+
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/shared/page_area.h"
@@ -23,6 +26,16 @@ namespace {
 void draw_page(engine::World& w, engine::Canvas& c) {
     c.draw_sprite(w.sprite("bck_story2"), 0, 0, 0);
     if (const o_penguin2* p = w.find<o_penguin2>()) sc_draw_penguin2(c, *p);
+}
+
+// Everything the canvas's picture depends on: once the penguin has settled
+// and the bubble is whole it stops changing, and the canvas is only drawn.
+std::vector<double> canvas_inputs(const o_story& s, const o_penguin2* p, const o_bubble2* b) {
+    std::vector<double> key{static_cast<double>(s.story2_surface)};
+    if (p) key.insert(key.end(), {p->x, p->y, p->image_xscale, p->image_yscale, std::floor(p->image_index),
+                                  static_cast<double>(p->bubbles)});
+    if (b) key.insert(key.end(), {b->x, b->y, b->scale()});
+    return key;
 }
 
 }  // namespace
@@ -52,6 +65,12 @@ void story_page2_draw(o_story& s, engine::Canvas& c) {
     // Lost since this frame's step (the driver's step remakes it): made here.
     s.ensure_story2_surface();
     if (!s.has_story2_surface()) return;
+    std::vector<double> inputs = canvas_inputs(s, w.find<o_penguin2>(), bubble);
+    if (inputs == s.story2_drawn) {
+        c.draw_surface(s.story2_id(), left, kPageTop);
+        return;
+    }
+    s.story2_drawn = std::move(inputs);
     c.set_target(s.story2_id());
     c.clear_target(engine::kBlack, 0);
     draw_page(w, c);

@@ -37,8 +37,12 @@ public:
     std::vector<engine::SurfaceId> live;
     int created = 0;
     std::vector<std::pair<int, int>> sizes;  // of every surface made
+    std::vector<engine::SurfaceId> shown;    // the surfaces the last frame drew
 
-    void begin_frame() override { log_.begin_frame(); }
+    void begin_frame() override {
+        log_.begin_frame();
+        shown.clear();
+    }
     void end_frame() override { log_.end_frame(); }
     void set_scene_size(int w, int h) override { log_.set_scene_size(w, h); }
     void set_view_offset(double x, double y) override { log_.set_view_offset(x, y); }
@@ -99,7 +103,7 @@ public:
     void set_target(engine::SurfaceId) override {}
     void reset_target() override {}
     void clear_target(engine::Rgb, double) override {}
-    void draw_surface(engine::SurfaceId, double, double) override {}
+    void draw_surface(engine::SurfaceId id, double, double) override { shown.push_back(id); }
     void lose_surfaces() override { live.clear(); }
     void warm(const engine::SpriteInfo& s) override { log_.warm(s); }
     void flush_textures() override {}

@@ -42,7 +42,10 @@ protected:
         to_page(2);
         f = 1;
     }
+    // The canvas is drawn again only when what it shows changes; these tests
+    // look at what it is drawn with, so each of their frames draws it afresh.
     void step() {
+        if (auto* s = world->find<game::o_story>()) s->story2_drawn.clear();
         frame();
         ++f;
     }
@@ -521,6 +524,43 @@ TEST_F(Page2, TheCanvasLostInTheDreamIsMadeAgainAndTheBubbleIsCutOutOfTheNewOne)
     EXPECT_EQ(drawn("s_story2_bubble", engine::Blend::Subtract).size(), 1u);
     EXPECT_EQ(drawn("bck_story2").size(), 1u);
     EXPECT_EQ(all<game::o_camera>().size(), 1u) << "the dream goes on";
+}
+
+}  // namespace
+
+namespace {
+
+// Once the penguin has settled and the bubble is whole, the canvas keeps its
+// picture: a frame only draws it, until a change or a lost canvas.
+TEST_F(Page2, TheCanvasIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+    ASSERT_NO_FATAL_FAILURE(open_page2());
+    auto story = [&] { return world->find<game::o_story>(); };
+    auto canvas_drawn = [&] { return !canvas.named("bck_story2").empty(); };
+    auto shown = [&] {
+        return surfaces.shown == std::vector<engine::SurfaceId>{static_cast<engine::SurfaceId>(story()->story2_surface)};
+    };
+    // Rising: drawn every frame.
+    for (int k = 0; k < 5; ++k) {
+        frame();
+        EXPECT_TRUE(canvas_drawn()) << k;
+    }
+    // Settled, thinking done, the bubble whole (frame 56 on): drawn once more, then only shown.
+    while (world->find<game::o_penguin_dream>() == nullptr) frame();
+    frame();
+    for (int k = 0; k < 30; ++k) {
+        frame();
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(canvas_drawn());
+        EXPECT_TRUE(shown());
+    }
+    // Lost with the graphics context: drawn again on the new canvas, once.
+    const int lost = story()->story2_surface;
+    surfaces.lose_surfaces();
+    frame();
+    EXPECT_NE(story()->story2_surface, lost);
+    EXPECT_TRUE(canvas_drawn());
+    frame();
+    EXPECT_FALSE(canvas_drawn());
 }
 
 }  // namespace
