@@ -9,6 +9,9 @@
 namespace engine {
 namespace {
 
+// How near a whole image an animation index counts as on it.
+constexpr double kAnimationSnap = 1e-9;
+
 double path_length(const PathInfo& p) {
     double len = 0;
     const auto& pts = p.points;
@@ -206,6 +209,11 @@ void World::step() {
         if (!e.sprite || e.image_speed == 0) return;
         const double n = e.sprite->frames;
         e.image_index += e.image_speed;
+        // Speeds like 1/6 or 0.2 are not exact in binary: six steps of 1/6
+        // make 0.9999999999999999, which would show image 0 a frame too
+        // long. An index within a hair of a whole image is that image.
+        if (const double whole = std::round(e.image_index); std::abs(e.image_index - whole) < kAnimationSnap)
+            e.image_index = whole;
         if (e.image_index >= n) {
             e.image_index -= n * std::floor(e.image_index / n);
             e.on_animation_end();

@@ -525,3 +525,37 @@ TEST_F(WorldTest, DrawingOrderFollowsDepthThenCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Speeds that binary cannot hold exactly still land on whole images on their
+// frame: the shown image and the animation's end come when the counts say.
+struct AnimationCase {
+    const char* name;
+    double speed;
+    int steps_per_image;
+};
+
+class AnimationSteps : public WorldTest, public ::testing::WithParamInterface<AnimationCase> {};
+
+TEST_P(AnimationSteps, ShowEachImageOnItsFrameAndEndAfterTheLast) {
+    const AnimationCase& c = GetParam();
+    Probe& p = probe("p", 100, 100);
+    p.image_speed = c.speed;
+    const int frames = p.sprite->frames;
+    for (int step = 1; step <= frames * c.steps_per_image; ++step) {
+        events.clear();
+        world->step();
+        SCOPED_TRACE("step " + std::to_string(step));
+        const int want = (step / c.steps_per_image) % frames;
+        EXPECT_EQ(p.frame(), want);
+        EXPECT_EQ(at("p:animation_end") >= 0, step == frames * c.steps_per_image);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, AnimationSteps,
+                         ::testing::Values(AnimationCase{"sixth", 1.0 / 6, 6}, AnimationCase{"fifth", 0.2, 5},
+                                           AnimationCase{"seventh", 1.0 / 7, 7}, AnimationCase{"tenth", 0.1, 10}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
