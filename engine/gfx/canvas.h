@@ -104,6 +104,9 @@ public:
     // or draw only makes its texture. Nothing to do where decoding is free.
     virtual void prefetch(const SpriteInfo& /*s*/) {}
     virtual void flush_textures() = 0;  // frees every texture; the next draw loads it again
+    // Frees the image's textures (and any decode of it under way); the next
+    // draw loads it again. Nothing to do where images cost nothing to hold.
+    virtual void release(const SpriteInfo& /*s*/) {}
     virtual GfxStats stats() const = 0;
 };
 

@@ -115,6 +115,7 @@ public:
     void warm(const SpriteInfo& s) override;
     void prefetch(const SpriteInfo& s) override;
     void flush_textures() override;
+    void release(const SpriteInfo& s) override;
     GfxStats stats() const override;
 
     // --- SDL specifics ---
@@ -129,6 +130,8 @@ public:
         return subtract_mode_supported_ && !force_subtract_fallback_;
     }
     bool accelerated() const;
+    // Whether the image's texture is resident now.
+    bool holds(const SpriteInfo& s) const;
     // A window keeps no copy of its frames; this asks the next end_frame to read its
     // picture back before presenting it, for save_png and picture().
     void capture_next_frame() { capture_requested_ = true; }

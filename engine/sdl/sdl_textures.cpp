@@ -172,6 +172,26 @@ void SdlCanvas::prefetch(const SpriteInfo& s) {
 }
 
 
+bool SdlCanvas::holds(const SpriteInfo& s) const { return images_.count(asset_path(asset_dir_, s.file)) != 0; }
+
+void SdlCanvas::release(const SpriteInfo& s) {
+    const std::string path = asset_path(asset_dir_, s.file);
+    if (const auto it = decoding_.find(path); it != decoding_.end()) {
+        SDL_FreeSurface(it->second.get().argb);
+        decoding_.erase(it);
+    }
+    std::erase_if(stretched_, [&](const Stretched& k) {
+        if (k.name != s.name) return false;
+        row_bands_.erase(k.tex.get());
+        return true;
+    });
+    const auto it = images_.find(path);
+    if (it == images_.end()) return;
+    for (const SdlTexturePtr& part : it->second.parts) row_bands_.erase(part.get());
+    stats_.decoded_bytes_resident -= it->second.bytes;
+    images_.erase(it);
+}
+
 void SdlCanvas::flush_textures() {
     drop_image_textures();
     drop_text_textures();

@@ -131,6 +131,16 @@ void o_story::on_destroy() {
     if (global(w).sound == 1) a.set_gain(title_music, kMusicGain, kTitleReturnMs);
     release_story2_surface();
     w.remove_all<o_story_buttons>();
+    release_story_images(w);
+}
+
+void o_story::release_story_images(engine::World& w) {
+    // The pages and their actors are the title's no longer: the story's own
+    // images go, the title keeps its own (the page arrows' image is the
+    // carousel's too).
+    for (const auto& [name, sprite] : w.manifest().sprites())
+        for (std::string_view prefix : kStoryImagePrefixes)
+            if (std::string_view(name).starts_with(prefix)) w.canvas().release(sprite);
 }
 
 bool o_story::has_story2_surface() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/gfx/canvas.h"
@@ -56,6 +57,10 @@ public:
     // Page 3 makes sparkles every this many frames.
     static constexpr int kSparkleEvery = 12;
     static constexpr double kTitleReturnMs = 500;
+    // The names the story's images begin with: its pages, its actors, its
+    // exit button, page 4's stair and page 3's sparkles.
+    static constexpr std::array<std::string_view, 4> kStoryImagePrefixes{"bck_story", "s_story", "s_stairs",
+                                                                         "s_star_particle"};
 
     // Opens the story over the title, which plays its track `title_music`
     // (-1 when none plays).
@@ -78,6 +83,8 @@ public:
     bool has_story2_surface() const;
     void ensure_story2_surface();
     void release_story2_surface();
+    // Frees the textures of every image of the story.
+    static void release_story_images(engine::World& w);
     engine::SurfaceId story2_id() const { return static_cast<engine::SurfaceId>(story2_surface); }
 
 private:

@@ -1,9 +1,11 @@
 // With the real art and the real canvas: the title decodes each of its images
-// once, however much of it the player uses, and the play curtain lets go of
-// them all before the run, whose images its first frame decodes.
+// once, however much of it the player uses, the story its own once however
+// its pages are turned, closing it lets them go, and the play curtain lets go
+// of the title's before the run, whose images its first frame decodes.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -12,9 +14,12 @@
 #include "engine/sdl/sdl_canvas.h"
 #include "game/menus/o_main_arrow.h"
 #include "game/menus/o_main_play.h"
+#include "game/menus/o_main_story.h"
 #include "game/menus/o_more.h"
 #include "game/menus/o_unlock.h"
 #include "game/shared/global.h"
+#include "game/shared/o_story_buttons.h"
+#include "game/story/o_story.h"
 #include "tests/support/fakes.h"
 #include "tests/support/game_fixture.h"
 
@@ -106,6 +111,65 @@ TEST_P(TitleResidency, EachImageOfTheTitleIsDecodedOnceAndTheCurtainLetsThemGo) 
     while (world->scene_name() != run_scene) frame();
     frame();
     EXPECT_EQ(resident, canvas->stats().decoded_bytes_resident);
+}
+
+// The story decodes each of its images once however its pages are turned, and
+// closing it leaves resident exactly what the title held before it opened.
+TEST_P(TitleResidency, TheStoryDecodesItsImagesOnceAndClosingLeavesTheTitlesOwn) {
+    while (!world->exists<game::o_main_play>()) frame();
+    frames(45);
+    use_the_whole_title();
+    const engine::GfxStats before = canvas->stats();
+    std::set<std::string> held_before;
+    for (const auto& [name, sprite] : manifest->sprites())
+        if (canvas->holds(sprite)) held_before.insert(name);
+    auto forward = [&] {
+        for (game::o_story_buttons* b : world->all<game::o_story_buttons>())
+            if (b->image_xscale < 0) return b;
+        return static_cast<game::o_story_buttons*>(nullptr);
+    };
+    auto backward = [&] {
+        for (game::o_story_buttons* b : world->all<game::o_story_buttons>())
+            if (b->image_xscale > 0) return b;
+        return static_cast<game::o_story_buttons*>(nullptr);
+    };
+    tap(*world->find<game::o_main_story>());
+    frames(25);  // the arrows come in
+    for (int page = 2; page <= 4; ++page) {
+        tap(*forward());
+        frames(120);  // long enough for each page's actors to appear
+    }
+    const engine::GfxStats seen = canvas->stats();
+    EXPECT_GT(seen.image_decodes, before.image_decodes);
+    for (int page = 3; page >= 1; --page) {
+        tap(*backward());
+        frames(120);
+    }
+    for (int page = 2; page <= 4; ++page) {
+        tap(*forward());
+        frames(120);
+    }
+    EXPECT_EQ(canvas->stats().image_decodes, seen.image_decodes) << "a story image decoded twice";
+
+    world->give_input({engine::InputEvent::Kind::Back, 0, 0, 1, 1});
+    frames(2);
+    ASSERT_FALSE(world->exists<game::o_story>());
+    // Nothing of the story stays (start-up made some of its images resident
+    // too); everything the title held before stays.
+    for (const auto& [name, sprite] : manifest->sprites()) {
+        bool story = false;
+        for (std::string_view prefix : game::o_story::kStoryImagePrefixes) story = story || name.starts_with(prefix);
+        SCOPED_TRACE(name);
+        if (story) {
+            EXPECT_FALSE(canvas->holds(sprite));
+        } else if (held_before.count(name)) {
+            EXPECT_TRUE(canvas->holds(sprite));
+        }
+    }
+    // Opened again, the story decodes its images again, once.
+    tap(*world->find<game::o_main_story>());
+    frames(5);
+    EXPECT_GT(canvas->stats().image_decodes, seen.image_decodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TitleResidency, ::testing::Values(engine::Size{1024, 768}, engine::Size{1365, 768}),
