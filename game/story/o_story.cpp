@@ -138,9 +138,8 @@ void o_story::release_story_images(engine::World& w) {
     // The pages and their actors are the title's no longer: the story's own
     // images go, the title keeps its own (the page arrows' image is the
     // carousel's too).
-    for (const auto& [name, sprite] : w.manifest().sprites())
-        for (std::string_view prefix : kStoryImagePrefixes)
-            if (std::string_view(name).starts_with(prefix)) w.canvas().release(sprite);
+    for (std::string_view name : kStoryImages)
+        if (const std::string n(name); w.manifest().has_sprite(n)) w.canvas().release(w.sprite(n));
 }
 
 bool o_story::has_story2_surface() const {

@@ -57,10 +57,18 @@ public:
     // Page 3 makes sparkles every this many frames.
     static constexpr int kSparkleEvery = 12;
     static constexpr double kTitleReturnMs = 500;
-    // The names the story's images begin with: its pages, its actors, its
-    // exit button, page 4's stair and page 3's sparkles.
-    static constexpr std::array<std::string_view, 4> kStoryImagePrefixes{"bck_story", "s_story", "s_stairs",
-                                                                         "s_star_particle"};
+    // Every image of the story: its pages, its exit button, its actors and
+    // page 3's sparkles.
+    static constexpr std::array<std::string_view, 44> kStoryImages{
+        "bck_story1", "bck_story2", "bck_story3", "bck_story4", "s_story_exit", "s_story1_penguin", "s_story1_eye",
+        "s_story1_paper", "s_story2_penguin", "s_story2_bubble1", "s_story2_bubble2", "s_story2_bubble",
+        "s_story2_penguin_dream", "s_story2_camera", "s_story2_flash1", "s_story2_flash2", "s_story2_red_balloon",
+        "s_story2_green_balloon", "s_story2_blue_balloon", "s_story2_red_flower", "s_story2_purple_flower",
+        "s_story3_earth", "s_story3_stars", "s_story3_bubble", "s_story3_medal1", "s_story3_medal2",
+        "s_story3_medal3", "s_story3_medal4", "s_story3_medal5", "s_star_particle", "s_story4_penguin",
+        "s_story4_sweat", "s_stairs", "s_story4_ostrich", "s_story4_kiwi", "s_story4_kiwi_back_foot",
+        "s_story4_kiwi_left_foot", "s_story4_kiwi_right_foot", "s_story4_kiwi_sweat", "s_story4_fish",
+        "s_story4_fish_fin_left", "s_story4_fish_fin_right", "s_story4_stick", "s_story4_fish_splash"};
 
     // Opens the story over the title, which plays its track `title_music`
     // (-1 when none plays).

@@ -4,6 +4,7 @@
 // of the title's before the run, whose images its first frame decodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -157,8 +158,8 @@ TEST_P(TitleResidency, TheStoryDecodesItsImagesOnceAndClosingLeavesTheTitlesOwn)
     // Nothing of the story stays (start-up made some of its images resident
     // too); everything the title held before stays.
     for (const auto& [name, sprite] : manifest->sprites()) {
-        bool story = false;
-        for (std::string_view prefix : game::o_story::kStoryImagePrefixes) story = story || name.starts_with(prefix);
+        const auto& all = game::o_story::kStoryImages;
+        const bool story = std::find(all.begin(), all.end(), name) != all.end();
         SCOPED_TRACE(name);
         if (story) {
             EXPECT_FALSE(canvas->holds(sprite));

@@ -32,7 +32,7 @@ std::string layout_name(engine::Size d) { return d.w == kWide.w ? "Wide" : "Stan
 // 10 frames); the dream bubble is made in 45 and grows in 46 to 55; the
 // dreaming penguin is made in 56 and rises in 57 to 71; the camera is made in
 // 72, slides in in 73 to 87 and is at rest from 88, when the dream begins.
-constexpr int kArrived = 15, kBubbleMade = 45, kDreamMade = 56, kCameraMade = 72, kDreamBegins = 88;
+constexpr int kBubbleMade = 45, kDreamMade = 56, kCameraMade = 72, kDreamBegins = 88;
 
 class Page2 : public StoryFixture {
 protected:
