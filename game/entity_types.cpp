@@ -19,7 +19,11 @@
 #include "game/menus/o_selector_title.h"
 #include "game/menus/o_social_parent.h"
 #include "game/menus/o_transition_out_effect.h"
+#include "game/menus/o_trophies.h"
 #include "game/menus/o_unlock.h"
+#include "game/menus/stats_service_button.h"
+#include "game/menus/tip_mask.h"
+
 #include "game/run/o_bck.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
@@ -63,7 +67,8 @@ bool is_entity_type(std::string_view name) {
                  o_main_story, o_main_trophies, o_main_play, o_main_arrow, o_main_character, o_more, o_social_parent,
                  o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect,
                  o_tutorial_parent, o_tutorial, o_hand_tap, o_hand_slide, o_loading_character, o_story,
-                 o_story_parent, o_story_buttons, o_story_exit, o_eye, o_paper>(name);
+                 o_story_parent, o_story_buttons, o_story_exit, o_eye, o_paper, o_trophies, o_trophy_mask,
+                 o_chicken_mask, o_stats_leaderboards, o_stats_achievements>(name);
 }
 
 }  // namespace game
