@@ -152,7 +152,7 @@ bool o_trophies::arrow_covered() const {
     for (const TipMask* m : world().all<TipMask>()) {
         if (!m->open()) continue;
         const auto* t = dynamic_cast<const o_trophy_mask*>(m);
-        if (!t || (t->image >= 6 && t->image <= 8)) return true;
+        if (!t || (t->image >= kFirstCoveringTrophy && t->image <= kLastCoveringTrophy)) return true;
     }
     return false;
 }

@@ -64,6 +64,8 @@ public:
     // The arrow down to the chicken, faded under the tips that cover it.
     static constexpr double kArrowDx = 400, kArrowY = 425;
     static constexpr double kArrowCoveredAlpha = 0.3;
+    // The tips that cover the arrow: the chicken's and those of trophies 6 to 8.
+    static constexpr int kFirstCoveringTrophy = 6, kLastCoveringTrophy = 8;
     // The chicken, in story x, below the arrow by its height and this.
     static constexpr double kChickenDx = 400, kChickenTop = 400, kChickenGap = 45;
     static constexpr double kChickenScale = 0.8;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,12 +142,42 @@ TEST_F(TrophiesFixture, ATrophyTipOpensAboveAndSwitchingToTrophy8OpensItBelowShi
     EXPECT_DOUBLE_EQ(p->y3, 350 + 55 + 8 - mask(8)->tri_y);
     EXPECT_GT(p->y, p->y3);
     // The bubble stands left of the pointer.
-    const DrawLog::Op* bubble = nullptr;
+    std::optional<DrawLog::Op> bubble;
     for (const DrawLog::Op& o : canvas.shapes("rect"))
-        if (o.y > 350) bubble = &o;
-    ASSERT_NE(bubble, nullptr);
+        if (o.y > 350) bubble = o;
+    ASSERT_TRUE(bubble.has_value());
     EXPECT_LT((bubble->x + bubble->x2) / 2, 647 - 1);
     EXPECT_EQ(canvas.of("s_trophies_arrow").at(0).alpha, 0.3);
+}
+
+TEST_F(TrophiesFixture, EachTrophysTipStandsByItsRowAndColumnAndOnlyTheMiddleBottomOnesFadeTheArrow) {
+    ASSERT_NO_FATAL_FAILURE(open_screen());
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        touch(*mask(k));
+        ASSERT_EQ(mask(k)->clicked, 1);
+        ASSERT_TRUE(drew_text(std::to_string((k + 1) * 10)));
+        const DrawLog::Op* p = pointer(canvas);
+        ASSERT_NE(p, nullptr);
+        const double x = kColumnsStandard[static_cast<std::size_t>(k % 5)];
+        const bool top = k < 5;
+        EXPECT_EQ(p->x3, x);
+        EXPECT_DOUBLE_EQ(p->y3, top ? 200 - 55 - 8 + mask(k)->tri_y : 350 + 55 + 8 - mask(k)->tri_y);
+        EXPECT_EQ(p->y < p->y3, top) << "the bubble above a top-row trophy, below a bottom-row one";
+        // The bubble's fill: right of the pointer, centred on it, or left of it.
+        std::optional<DrawLog::Op> fill;
+        for (const DrawLog::Op& o : canvas.shapes("rect"))
+            if (o.y2 - o.y == 40) fill = o;
+        ASSERT_TRUE(fill.has_value());
+        const double centre = (fill->x + fill->x2) / 2;
+        const int shift = kTipShift[static_cast<std::size_t>(k)];
+        // A third of the texts' width at 0.6, ten pixels a character: "earn ", the points, " points".
+        const double third = 0.6 * 10 * static_cast<double>(5 + std::to_string((k + 1) * 10).size() + 7) / 3;
+        const double expected = shift == 0 ? x + third : shift == 1 ? x : x - third;
+        EXPECT_DOUBLE_EQ(centre, expected) << "shift " << shift;
+        EXPECT_EQ(canvas.of("s_trophies_arrow").at(0).alpha, k >= 6 && k <= 8 ? 0.3 : 1);
+        touch(*mask(k));
+    }
 }
 
 TEST_F(TrophiesFixture, ATipBobsFourPixelsAndBackAndASecondTapClosesIt) {
