@@ -36,6 +36,8 @@ engine::AssetNames assets_used() {
         // The end of run.
         "s_gameover", "s_score_area", "s_revive", "s_retry", "s_main", "s_social", "s_twitter",
         "s_trophies_enabled",
+        // The trophies screen.
+        "s_trophies_disabled", "s_trophies_arrow", "s_main_angry_chicken",
         // The tutorial's hands and swipe trails.
         "s_hand_tap", "s_hand_slide", "s_hand_complete", "s_hand_sea"};
     a.paths = {"p_sweat_top_right", "p_sweat_top_left", "p_sweat_middle_right",

@@ -19,7 +19,11 @@
 #include "game/menus/o_selector_title.h"
 #include "game/menus/o_social_parent.h"
 #include "game/menus/o_transition_out_effect.h"
+#include "game/menus/o_trophies.h"
 #include "game/menus/o_unlock.h"
+#include "game/menus/stats_service_button.h"
+#include "game/menus/tip_mask.h"
+
 #include "game/run/o_bck.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
@@ -84,7 +88,8 @@ bool is_entity_type(std::string_view name) {
                  o_penguin_dream, o_camera, o_flash, o_balloon, o_flower, o_story4_penguin, o_sweat_right,
                  o_sweat_left, o_sweat, o_story4_ostrich, o_story4_kiwi, o_kiwi_back_foot, o_kiwi_left_foot,
                  o_kiwi_right_foot, o_kiwi_sweat, o_story4_fish, o_fish_wing_left, o_fish_wing_right,
-                 o_story4_fish_splash, o_bubble, o_medal, o_star>(name);
+                 o_story4_fish_splash, o_bubble, o_medal, o_star, o_trophies,
+                 o_trophy_mask, o_chicken_mask, o_stats_leaderboards, o_stats_achievements>(name);
 }
 
 }  // namespace game

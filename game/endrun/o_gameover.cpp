@@ -10,7 +10,6 @@
 #include "game/endrun/o_revive.h"
 #include "game/endrun/o_trophy_effect.h"
 #include "game/endrun/o_trophy_mask_gameover.h"
-#include "game/endrun/sc_draw_tip.h"
 #include "game/endrun/sc_trophy_reward.h"
 #include "game/run/o_controller.h"
 #include "game/shared/counts.h"
@@ -19,6 +18,7 @@
 #include "game/shared/o_main_facebook.h"
 #include "game/shared/o_main_twitter.h"
 #include "game/shared/progress.h"
+#include "game/shared/sc_draw_tip.h"
 #include "game/shared/sc_sound.h"
 #include "game/shared/scene_role.h"
 

@@ -1,6 +1,7 @@
 #include "game/menus/o_main_trophies.h"
 
 #include "engine/core/world.h"
+#include "game/menus/o_trophies.h"
 
 namespace game {
 
@@ -9,5 +10,7 @@ void o_main_trophies::on_create() {
     set_sprite("s_main_trophies");
     enter_from(world().scene_width() + kOffSide, y);
 }
+
+void o_main_trophies::act() { world().create<o_trophies>(x, y); }
 
 }  // namespace game

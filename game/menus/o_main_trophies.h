@@ -12,8 +12,7 @@ public:
     void on_create() override;
 
 protected:
-    // The trophies screen is not in the game yet: a tap clicks and opens nothing.
-    void act() override {}
+    void act() override;
 };
 
 }  // namespace game

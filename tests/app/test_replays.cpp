@@ -257,6 +257,23 @@ INSTANTIATE_TEST_SUITE_P(
                     gone("o_story_buttons").after(0, 0), gone("o_story_exit").after(0, 0),
                     gone("o_eye").after(0, 0), gone("o_paper").after(0, 0), sound(kClick).at(351, 351),
                     scene_at_end("r_select")}},
+        // The trophies screen from the title, turned to the statistics page by
+        // the forward arrow (the game services' buttons come with it; the
+        // trophy page's tap areas go) and back by the backward one, closed by
+        // the back key without quitting: the title's sound button takes the
+        // next tap.
+        ReplayCase{"trophies_pages", "--frames 400 --display 1024x768", -1,
+                   {scene("r_select").at(150, 170), exists("o_trophies").at(201, 201), sound(kClick).after(0, 0),
+                    exists("o_trophy_mask").after(0, 0), exists("o_story_exit").after(0, 0),
+                    field("o_trophies", "panel", 2).at(231, 231), sound(kClick).after(0, 0),
+                    gone("o_trophy_mask").after(0, 0), gone("o_chicken_mask").after(0, 0),
+                    field("o_trophies", "panel", 3).at(241, 241), exists("o_stats_leaderboards").after(0, 0),
+                    exists("o_stats_achievements").after(0, 0), field("o_trophies", "panel", 2).at(261, 261),
+                    gone("o_stats_leaderboards").after(0, 0), gone("o_stats_achievements").after(0, 0),
+                    field("o_trophies", "panel", 1).at(271, 271), exists("o_chicken_mask").after(0, 0),
+                    gone("o_trophies").at(300, 300), sound(kClick).after(0, 0), gone("o_story_buttons").after(0, 0),
+                    gone("o_story_exit").after(0, 0), gone("o_chicken_mask").after(0, 0),
+                    sound(kClick).at(351, 351), scene_at_end("r_select")}},
         // The built-in player goes round: from the title through the loading
         // scene's tutorial into a run, its end, and the next run (by retry or
         // through the title and the loading scene again).

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/endrun/sc_draw_tip.h"
 #include "game/endrun/sc_trophy_reward.h"
+#include "game/shared/sc_draw_tip.h"
 #include "tests/endrun/endrun_fixture.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "game/shared/sc_sound.h"
 #include "game/tutorial/o_tutorial.h"
 #include "tests/menus/title_fixture.h"
+#include "tests/menus/trophies_fixture.h"
 
 namespace {
 
@@ -271,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 namespace {
-
 using testing_support::TitleFixture;
+using testing_support::TrophiesFixture;
 using Kind = engine::InputEvent::Kind;
 
 // --- play: the curtain and the way into the run ---
@@ -349,12 +350,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Launch{3, true, "s_fish_run", "r_sea_iphone", "r_loading_169", "mu_fish"}),
     [](const auto& p) { return std::string(p.param.scene); });
 
-TEST_F(TitleFixture, TheTrophiesButtonClicksAndOpensNothingYet) {
-    open_at_rest();
-    const std::size_t before = world->entity_count();
+TEST_F(TrophiesFixture, TheTrophiesButtonClicksAndOpensTheTrophiesScreen) {
+    open_title();
+    ASSERT_EQ(world->find_by_name("o_trophies"), nullptr);
     tap(*world->find_by_name("o_main_trophies"));
     EXPECT_EQ(sounds, std::vector<int>{game::kSoundClick});
-    EXPECT_EQ(world->entity_count(), before);
+    EXPECT_NE(world->find_by_name("o_trophies"), nullptr);
+    EXPECT_NE(world->find_by_name("o_story_exit"), nullptr);
 }
 
 // --- the back key ---

@@ -1,4 +1,4 @@
-#include "game/endrun/sc_draw_tip.h"
+#include "game/shared/sc_draw_tip.h"
 
 #include "engine/gfx/canvas.h"
 
