@@ -53,6 +53,25 @@ for display in 1024x768 1365x768; do
     done
 done
 
+echo "== each story page against a run frame (callgrind, 500 minus 400 frames, software renderer)"
+# The story opens at frame 200; the forward arrow, at rest from frame 221,
+# turns a page each tap. By frame 400 every page's actors are under way.
+for display in 1024x768 1365x768; do
+    width=${display%x*}
+    arrow_x=$(( width - (width == 1365 ? 141 : 56) - 32 ))
+    for page in 1 2 3 4; do
+        echo "200 tap o_main_story" >"$tmp/story.txt"
+        for k in $(seq 2 "$page"); do
+            f=$((220 + 5 * k))
+            echo "$f press $arrow_x 384" >>"$tmp/story.txt"
+            echo "$((f + 1)) release $arrow_x 384" >>"$tmp/story.txt"
+        done
+        a=$(instructions "$bin" --headless --frames 400 --display "$display" --input "$tmp/story.txt" --save-dir "$tmp/story_a")
+        b=$(instructions "$bin" --headless --frames 500 --display "$display" --input "$tmp/story.txt" --save-dir "$tmp/story_b")
+        echo "$display, story page $page: $(( (b - a) / 100 )) instructions per frame"
+    done
+done
+
 echo "== the loading scene's frames against a run frame (callgrind, each loading frame as the difference of two lengths)"
 # Reached as a player reaches it: the title's play button at frame 200, the
 # curtain, then the loading scene, whose frame 1 is the first program frame
