@@ -35,18 +35,22 @@ void o_social_parent::on_press(const engine::Touch&) {
     engine::World& w = world();
     const o_more* more = w.find<o_more>();
     if (title_inert(w) || !more || !more->fully_open()) return;
+    press_game_service(w, show_screen());
+}
+
+void press_game_service(engine::World& w, ScreenOf show) {
     sc_sound(w, kSoundClick, 0);
     engine::GameServices& services = w.platform().services();
     if (services.available() && services.signed_in()) {
-        show_screen();
+        (services.*show)();
     } else if (!services.signed_in()) {
         sc_sound(w, kSoundSignal, 0);
         services.sign_in();
     }
 }
 
-void o_achievements::show_screen() { world().platform().services().show_achievements(); }
+ScreenOf o_achievements::show_screen() const { return &engine::GameServices::show_achievements; }
 
-void o_leaderboards::show_screen() { world().platform().services().show_leaderboards(); }
+ScreenOf o_leaderboards::show_screen() const { return &engine::GameServices::show_leaderboards; }
 
 }  // namespace game

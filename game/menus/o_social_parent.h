@@ -1,9 +1,15 @@
 #pragma once
 #include "engine/core/entity.h"
+#include "engine/platform/platform.h"
 
 namespace game {
 
 class o_more;
+
+// A press on a game-services button, wherever it stands: the click, then the
+// services' screen `show` when signed in, or the signal and a sign-in when not.
+using ScreenOf = void (engine::GameServices::*)();
+void press_game_service(engine::World& w, ScreenOf show);
 
 // The buttons of the more panel, riding up and down with its tab in their
 // slots: the achievements button in the first, the leaderboards button in the
@@ -26,7 +32,8 @@ public:
 protected:
     virtual const char* sprite_name() const = 0;
     virtual int slot() const = 0;
-    virtual void show_screen() = 0;
+    // The services' screen it opens.
+    virtual ScreenOf show_screen() const = 0;
 
 private:
     // Into its slot on the tab, at the opacity of the sign-in status.
@@ -38,7 +45,7 @@ class o_achievements : public o_social_parent {
 protected:
     const char* sprite_name() const override { return "s_achievements"; }
     int slot() const override { return 0; }
-    void show_screen() override;
+    ScreenOf show_screen() const override;
 };
 
 class o_leaderboards : public o_social_parent {
@@ -46,7 +53,7 @@ class o_leaderboards : public o_social_parent {
 protected:
     const char* sprite_name() const override { return "s_leaderboards"; }
     int slot() const override { return 1; }
-    void show_screen() override;
+    ScreenOf show_screen() const override;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "game/menus/o_social_parent.h"
 #include "game/menus/o_trophies.h"
 #include "game/shared/sc_sound.h"
 
@@ -32,18 +33,11 @@ void StatsServiceButton::on_press(const engine::Touch&) {
     engine::World& w = world();
     const o_trophies* screen = w.find<o_trophies>();
     if (!screen || screen->panel != o_trophies::kStatisticsPage) return;
-    sc_sound(w, kSoundClick, 0);
-    engine::GameServices& services = w.platform().services();
-    if (services.available() && services.signed_in()) {
-        show_screen();
-    } else if (!services.signed_in()) {
-        sc_sound(w, kSoundSignal, 0);
-        services.sign_in();
-    }
+    press_game_service(w, show_screen());
 }
 
-void o_stats_leaderboards::show_screen() { world().platform().services().show_leaderboards(); }
+ScreenOf o_stats_leaderboards::show_screen() const { return &engine::GameServices::show_leaderboards; }
 
-void o_stats_achievements::show_screen() { world().platform().services().show_achievements(); }
+ScreenOf o_stats_achievements::show_screen() const { return &engine::GameServices::show_achievements; }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/menus/o_social_parent.h"
 #include "game/shared/overlay_part.h"
 
 namespace game {
@@ -24,7 +25,8 @@ public:
 
 protected:
     virtual const char* sprite_name() const = 0;
-    virtual void show_screen() = 0;
+    // The services' screen it opens.
+    virtual ScreenOf show_screen() const = 0;
 
 private:
     void follow_sign_in();
@@ -34,14 +36,14 @@ class o_stats_leaderboards : public StatsServiceButton {
     ZN_ENTITY(o_stats_leaderboards, StatsServiceButton)
 protected:
     const char* sprite_name() const override { return "s_leaderboards"; }
-    void show_screen() override;
+    ScreenOf show_screen() const override;
 };
 
 class o_stats_achievements : public StatsServiceButton {
     ZN_ENTITY(o_stats_achievements, StatsServiceButton)
 protected:
     const char* sprite_name() const override { return "s_achievements"; }
-    void show_screen() override;
+    ScreenOf show_screen() const override;
 };
 
 }  // namespace game
