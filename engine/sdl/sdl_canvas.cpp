@@ -380,11 +380,74 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
                         static_cast<float>(h)};
     if (angle == 0 && flip == 0) {
         copy_or_blend(q, dst, mode);
-    } else {
-        const SDL_FPoint centre{static_cast<float>(px - left), static_cast<float>(py - top)};
-        SDL_RenderCopyExF(renderer_, q.tex, &q.src, &dst, -angle, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
+        return;
     }
+    const SDL_FPoint centre{static_cast<float>(px - left), static_cast<float>(py - top)};
+    // Only images' textures, which live until their image is released: text
+    // textures come and go with the text cache.
+    if (software_ && row_bands_.count(q.tex) && draw_turned_from_cache(q, dst, centre, angle, flip, mode)) return;
+    SDL_RenderCopyExF(renderer_, q.tex, &q.src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+// The software renderer turns a sprite by resampling it into a new surface on
+// every draw. A turned sprite is drawn again and again at the same few
+// angles (a rocking fish, a leaning kiwi), so the turned pixels are kept: the
+// same turn, made once onto a transparent texture at the same fraction of a
+// pixel, then copied with the draw's own colour, opacity and blend.
+bool SdlCanvas::draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_FPoint centre, double angle,
+                                       int flip, SDL_BlendMode mode) {
+    // Where the turned rectangle can reach, with a pixel to spare for the filter.
+    const double r = std::hypot(dst.w, dst.h) + 2;
+    const double cx = dst.x + centre.x, cy = dst.y + centre.y;
+    const double reach = r + std::hypot(centre.x - dst.w / 2.0, centre.y - dst.h / 2.0);
+    const int box_x = static_cast<int>(std::floor(cx - reach)), box_y = static_cast<int>(std::floor(cy - reach));
+    const int box_w = static_cast<int>(std::ceil(cx + reach)) - box_x;
+    const int box_h = static_cast<int>(std::ceil(cy + reach)) - box_y;
+    const std::size_t bytes = static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h) * 4;
+    if (box_w <= 0 || box_h <= 0 || bytes > kTurnedBytes / 4) return false;
+
+    TurnedKey key{q.tex, q.src.x, q.src.y, q.src.w, q.src.h, dst.w, dst.h, dst.x - static_cast<float>(box_x),
+                  dst.y - static_cast<float>(box_y), centre.x, centre.y, angle, flip};
+    auto it = std::find_if(turned_.begin(), turned_.end(), [&](const Turned& t) { return t.key == key; });
+    if (it == turned_.end()) {
+        SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, box_w, box_h));
+        if (!tex) return false;
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        set_sdl_target(tex.get());
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureColorMod(q.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(q.tex, 255);
+        SDL_SetTextureBlendMode(q.tex, SDL_BLENDMODE_NONE);
+        const SDL_FRect at{key.off_x, key.off_y, dst.w, dst.h};
+        SDL_RenderCopyExF(renderer_, q.tex, &q.src, &at, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        set_sdl_target(target);
+        apply_clip();
+        SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+        turned_bytes_ += bytes;
+        while (turned_bytes_ > kTurnedBytes && !turned_.empty()) {
+            turned_bytes_ -= turned_.front().bytes;
+            turned_.erase(turned_.begin());
+        }
+        turned_.push_back({key, std::move(tex), bytes});
+        it = std::prev(turned_.end());
+    } else {
+        // Most recently used last.
+        std::rotate(it, std::next(it), turned_.end());
+        it = std::prev(turned_.end());
+    }
+    SDL_Texture* tex = it->tex.get();
+    SDL_SetTextureColorMod(tex, q.tint.r, q.tint.g, q.tint.b);
+    SDL_SetTextureAlphaMod(tex, q.alpha);
+    SDL_SetTextureBlendMode(tex, mode);
+    const SDL_Rect to{box_x, box_y, box_w, box_h};
+    SDL_RenderCopy(renderer_, tex, nullptr, &to);
+    SDL_SetTextureColorMod(q.tex, q.tint.r, q.tint.g, q.tint.b);
+    SDL_SetTextureAlphaMod(q.tex, q.alpha);
+    SDL_SetTextureBlendMode(q.tex, mode);
+    return true;
 }
 
 void SdlCanvas::draw_quads(const std::vector<Quad>& quads) {

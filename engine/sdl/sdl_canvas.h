@@ -219,6 +219,28 @@ private:
     void draw_quads(const std::vector<Quad>& quads);
     static Bounds quad_bounds(const Quad& q, const Xform& xf);
     void emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode);
+    bool draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_FPoint centre, double angle, int flip,
+                                SDL_BlendMode mode);
+    // Turned sprites as the software renderer turned them, by what they were
+    // turned from and how; at most kTurnedBytes of them, the least recently
+    // drawn going first.
+    struct TurnedKey {
+        const SDL_Texture* tex;
+        int sx, sy, sw, sh;
+        float w, h, off_x, off_y, cx, cy;
+        double angle;
+        int flip;
+        bool operator==(const TurnedKey&) const = default;
+    };
+    struct Turned {
+        TurnedKey key;
+        SdlTexturePtr tex;
+        std::size_t bytes = 0;
+    };
+    std::vector<Turned> turned_;
+    std::size_t turned_bytes_ = 0;
+    static constexpr std::size_t kTurnedBytes = std::size_t{8} << 20;
+    void drop_turned();
     void draw_vertices(const std::vector<std::pair<double, double>>& pts,
                        const std::vector<int>& indices);
     std::optional<Quad> part_quad(const SpriteInfo& s, int frame, double left, double top,

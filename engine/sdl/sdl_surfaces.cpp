@@ -100,6 +100,7 @@ void SdlCanvas::lose_surfaces() {
     surfaces_.clear();
     for (const Stretched& k : stretched_) row_bands_.erase(k.tex.get());
     stretched_.clear();  // targets too: resampled again on their next draw
+    drop_turned();
     scratch_.reset();
     scratch_w_ = scratch_h_ = 0;
 }

@@ -145,7 +145,13 @@ SDL_Texture* SdlCanvas::frame_texture(const ImageTexture& img, int frame, int& l
     return img.parts.at(part).get();
 }
 
+void SdlCanvas::drop_turned() {
+    turned_.clear();
+    turned_bytes_ = 0;
+}
+
 void SdlCanvas::drop_image_textures() {
+    drop_turned();  // keyed by the images' textures
     stretched_.clear();
     row_bands_.clear();
     images_.clear();
@@ -187,7 +193,14 @@ void SdlCanvas::release(const SpriteInfo& s) {
     });
     const auto it = images_.find(path);
     if (it == images_.end()) return;
-    for (const SdlTexturePtr& part : it->second.parts) row_bands_.erase(part.get());
+    for (const SdlTexturePtr& part : it->second.parts) {
+        row_bands_.erase(part.get());
+        std::erase_if(turned_, [&](const Turned& t) {
+            if (t.key.tex != part.get()) return false;
+            turned_bytes_ -= t.bytes;
+            return true;
+        });
+    }
     stats_.decoded_bytes_resident -= it->second.bytes;
     images_.erase(it);
 }

@@ -144,6 +144,33 @@ TEST_F(SpriteTest, QuarterTurnCounterClockwiseAboutTheAnchor) {
     EXPECT_NEAR(b.y0, 20, 1);
 }
 
+// The software renderer keeps the pixels of a turn it made: drawn again, a turn
+// looks as it did when first made, whatever was drawn turned in between, and
+// each draw's own tint and opacity still apply.
+TEST_F(SpriteTest, ATurnDrawnAgainLooksAsWhenFirstMadeWithItsOwnTintAndOpacity) {
+    const auto s = quadrants(assets, 4, 4);
+    struct Draw {
+        double angle, x;
+        engine::Rgb tint;
+        double alpha;
+    };
+    auto draw = [&](SdlCanvas& c, const Draw& d) { c.draw_sprite_ext(s, 0, d.x, 30.4, 2, 2, d.angle, d.tint, d.alpha); };
+    const std::vector<Draw> draws{{30, 20.3, engine::kWhite, 1}, {-45, 20.3, engine::kWhite, 1},
+                                  {30, 20.3, engine::Rgb{0, 128, 255}, 0.5}, {30, 40.3, engine::kWhite, 1},
+                                  {30, 20.3, engine::kWhite, 1}};
+    std::vector<engine::PixelImage> again;
+    for (const Draw& d : draws) again.push_back(frame([&](SdlCanvas& c) { draw(c, d); }));
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        SCOPED_TRACE(i);
+        make_canvas(64, 64);  // a canvas that never turned anything
+        const auto fresh = frame([&](SdlCanvas& c) { draw(c, draws[i]); });
+        for (int y = 0; y < fresh.h; ++y)
+            for (int x = 0; x < fresh.w; ++x) ASSERT_TRUE(near(again[i].at(x, y), fresh.at(x, y), 0)) << x << "," << y;
+    }
+    EXPECT_FALSE(near(again[0].at(20, 26), again[1].at(20, 26), 0) && near(again[0].at(26, 30), again[1].at(26, 30), 0))
+        << "two angles, two pictures";
+}
+
 TEST_F(SpriteTest, NegativeScaleMirrorsAboutTheAnchor) {
     const auto s = bar(assets);
     auto img = frame([&](SdlCanvas& c) { c.draw_sprite_ext(s, 0, 30, 30, -1, 1, 0, engine::kWhite, 1); });
