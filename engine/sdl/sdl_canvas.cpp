@@ -396,13 +396,20 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
 // pixel, then copied with the draw's own colour, opacity and blend.
 bool SdlCanvas::draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_FPoint centre, double angle,
                                        int flip, SDL_BlendMode mode) {
-    // Where the turned rectangle can reach, with a pixel to spare for the filter.
-    const double r = std::hypot(dst.w, dst.h) + 2;
+    // The turned rectangle's corners, with two pixels to spare for the filter.
     const double cx = dst.x + centre.x, cy = dst.y + centre.y;
-    const double reach = r + std::hypot(centre.x - dst.w / 2.0, centre.y - dst.h / 2.0);
-    const int box_x = static_cast<int>(std::floor(cx - reach)), box_y = static_cast<int>(std::floor(cy - reach));
-    const int box_w = static_cast<int>(std::ceil(cx + reach)) - box_x;
-    const int box_h = static_cast<int>(std::ceil(cy + reach)) - box_y;
+    const double rad = -angle * std::numbers::pi / 180.0, c = std::cos(rad), sn = std::sin(rad);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const auto& [ux, uy] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{1.0, 1.0}}) {
+        const double dx = dst.x + ux * dst.w - cx, dy = dst.y + uy * dst.h - cy;
+        const double tx = cx + dx * c - dy * sn, ty = cy + dx * sn + dy * c;
+        x0 = std::min(x0, tx);
+        y0 = std::min(y0, ty);
+        x1 = std::max(x1, tx);
+        y1 = std::max(y1, ty);
+    }
+    const int box_x = static_cast<int>(std::floor(x0)) - 2, box_y = static_cast<int>(std::floor(y0)) - 2;
+    const int box_w = static_cast<int>(std::ceil(x1)) + 2 - box_x, box_h = static_cast<int>(std::ceil(y1)) + 2 - box_y;
     const std::size_t bytes = static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h) * 4;
     if (box_w <= 0 || box_h <= 0 || bytes > kTurnedBytes / 4) return false;
 
@@ -410,6 +417,15 @@ bool SdlCanvas::draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_
                   dst.y - static_cast<float>(box_y), centre.x, centre.y, angle, flip};
     auto it = std::find_if(turned_.begin(), turned_.end(), [&](const Turned& t) { return t.key == key; });
     if (it == turned_.end()) {
+        // A turn is kept from its second sighting: a drop spinning along its
+        // path never comes back to the same turn at the same place.
+        const auto seen = std::find(turned_seen_.begin(), turned_seen_.end(), key);
+        if (seen == turned_seen_.end()) {
+            if (turned_seen_.size() >= kTurnedSeen) turned_seen_.erase(turned_seen_.begin());
+            turned_seen_.push_back(key);
+            return false;
+        }
+        turned_seen_.erase(seen);
         SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, box_w, box_h));
         if (!tex) return false;
         SDL_Texture* target = SDL_GetRenderTarget(renderer_);

@@ -147,6 +147,7 @@ SDL_Texture* SdlCanvas::frame_texture(const ImageTexture& img, int frame, int& l
 
 void SdlCanvas::drop_turned() {
     turned_.clear();
+    turned_seen_.clear();
     turned_bytes_ = 0;
 }
 
@@ -200,6 +201,7 @@ void SdlCanvas::release(const SpriteInfo& s) {
             turned_bytes_ -= t.bytes;
             return true;
         });
+        std::erase_if(turned_seen_, [&](const TurnedKey& k) { return k.tex == part.get(); });
     }
     stats_.decoded_bytes_resident -= it->second.bytes;
     images_.erase(it);
