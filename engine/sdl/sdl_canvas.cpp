@@ -690,24 +690,6 @@ void SdlCanvas::fill_rect(double x1, double y1, double x2, double y2) {
 // instructions a frame that way. Headless, the output is our own surface, so
 // the same blend (src·a + dst·(1−a), alpha a + dstA·(1−a)) runs here directly,
 // within one step of a colour level of the renderer's own.
-namespace {
-
-// One row of the blend, two channels at a time; in blocks of eight pixels
-// with no dependence between them, which the compiler turns into vector code.
-void blend_row(std::uint32_t* p, int n, std::uint32_t rb_term, std::uint32_t ag_term, std::uint32_t inv) {
-    auto one = [&](std::uint32_t d) {
-        const std::uint32_t rb = ((rb_term + (d & 0x00FF00FFu) * inv) >> 8) & 0x00FF00FFu;
-        const std::uint32_t ag = (ag_term + ((d >> 8) & 0x00FF00FFu) * inv) & 0xFF00FF00u;
-        return rb | ag;
-    };
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (int k = 0; k < 8; ++k) p[i + k] = one(p[i + k]);
-    for (; i < n; ++i) p[i] = one(p[i]);
-}
-
-}  // namespace
-
 bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::uint8_t a) {
     if (!software_ || window_ || !output_surface_ || target_kind_ != TargetKind::Output) return false;
     const SDL_Rect& clip = scene_clip_;
@@ -733,7 +715,12 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
             std::fill(p, p + (x1 - x0), opaque);
             continue;
         }
-        blend_row(p, x1 - x0, rb_term, ag_term, inv);
+        for (int x = x0; x < x1; ++x, ++p) {
+            const std::uint32_t d = *p;
+            const std::uint32_t rb = ((rb_term + (d & 0x00FF00FFu) * inv) >> 8) & 0x00FF00FFu;
+            const std::uint32_t ag = (ag_term + ((d >> 8) & 0x00FF00FFu) * inv) & 0xFF00FF00u;
+            *p = rb | ag;
+        }
     }
     if (SDL_MUSTLOCK(output_surface_)) SDL_UnlockSurface(output_surface_);
     return true;
