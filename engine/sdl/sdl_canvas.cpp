@@ -116,7 +116,7 @@ SdlCanvas::~SdlCanvas() {
     for (auto& [path, pending] : decoding_) SDL_FreeSurface(pending.get().argb);
     decoding_.clear();
     texts_.clear();
-    images_.clear();
+    drop_image_textures();  // the images and the stretched and turned copies made of them
     surfaces_.clear();
     scratch_.reset();
     writeback_.reset();
