@@ -239,7 +239,7 @@ private:
     };
     std::vector<Turned> turned_;
     std::vector<TurnedKey> turned_seen_;  // turns drawn once, not yet kept
-    static constexpr std::size_t kTurnedSeen = 64;
+    static constexpr std::size_t kTurnedSeen = 1024;
     std::size_t turned_bytes_ = 0;
     static constexpr std::size_t kTurnedBytes = std::size_t{8} << 20;
     void drop_turned();
