@@ -60,8 +60,7 @@
 #include "game/story/o_story4_ostrich.h"
 #include "game/story/o_story4_penguin.h"
 #include "game/story/o_sweat.h"
-#include "game/story/o_sweat_left.h"
-#include "game/story/o_sweat_right.h"
+#include "game/story/o_sweat_top.h"
 #include "game/tutorial/o_hand_slide.h"
 #include "game/tutorial/o_hand_tap.h"
 #include "game/tutorial/o_tutorial.h"
@@ -85,7 +84,7 @@ bool is_entity_type(std::string_view name) {
                  o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect,
                  o_tutorial_parent, o_tutorial, o_hand_tap, o_hand_slide, o_loading_character, o_story,
                  o_story_parent, o_story_buttons, o_story_exit, o_eye, o_paper, o_penguin2, o_bubble2,
-                 o_penguin_dream, o_camera, o_flash, o_balloon, o_flower, o_story4_penguin, o_sweat_right,
+                 o_penguin_dream, o_camera, o_flash, o_balloon, o_flower, o_story4_penguin, o_sweat_top, o_sweat_right,
                  o_sweat_left, o_sweat, o_story4_ostrich, o_story4_kiwi, o_kiwi_back_foot, o_kiwi_left_foot,
                  o_kiwi_right_foot, o_kiwi_sweat, o_story4_fish, o_fish_wing_left, o_fish_wing_right,
                  o_story4_fish_splash, o_bubble, o_medal, o_star, o_trophies,

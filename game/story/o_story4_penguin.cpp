@@ -6,8 +6,7 @@
 #include "game/shared/layout.h"
 #include "game/shared/page_area.h"
 #include "game/story/o_sweat.h"
-#include "game/story/o_sweat_left.h"
-#include "game/story/o_sweat_right.h"
+#include "game/story/o_sweat_top.h"
 
 namespace game {
 namespace {

@@ -16,8 +16,7 @@
 #include "game/story/o_story4_ostrich.h"
 #include "game/story/o_story4_penguin.h"
 #include "game/story/o_sweat.h"
-#include "game/story/o_sweat_left.h"
-#include "game/story/o_sweat_right.h"
+#include "game/story/o_sweat_top.h"
 #include "tests/story/story_fixture.h"
 
 namespace {
