@@ -426,22 +426,11 @@ bool SdlCanvas::draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_
             return false;
         }
         turned_seen_.erase(seen);
-        SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, box_w, box_h));
-        if (!tex) return false;
-        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-        set_sdl_target(tex.get());
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_SetTextureColorMod(q.tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(q.tex, 255);
-        SDL_SetTextureBlendMode(q.tex, SDL_BLENDMODE_NONE);
         const SDL_FRect at{key.off_x, key.off_y, dst.w, dst.h};
-        SDL_RenderCopyExF(renderer_, q.tex, &q.src, &at, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
-        set_sdl_target(target);
-        apply_clip();
-        SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+        SdlTexturePtr tex = copy_into_new_texture(q.tex, box_w, box_h, [&] {
+            SDL_RenderCopyExF(renderer_, q.tex, &q.src, &at, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        });
+        if (!tex) return false;
         turned_bytes_ += bytes;
         while (turned_bytes_ > kTurnedBytes && !turned_.empty()) {
             turned_bytes_ -= turned_.front().bytes;
@@ -599,6 +588,26 @@ void SdlCanvas::draw_sprite_stretched(const SpriteInfo& s, int frame, double x, 
         draw_quads({*q});
 }
 
+SdlTexturePtr SdlCanvas::copy_into_new_texture(SDL_Texture* from, int w, int h, const std::function<void()>& copy) {
+    SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!tex) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    set_sdl_target(tex.get());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    copy();
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+    set_sdl_target(target);
+    apply_clip();
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 SDL_Texture* SdlCanvas::stretched_texture(const SpriteInfo& s, int frame, int w, int h) {
     const int f = wrap_frame(frame, s.frames);
     for (const Stretched& k : stretched_)
@@ -606,25 +615,11 @@ SDL_Texture* SdlCanvas::stretched_texture(const SpriteInfo& s, int frame, int w,
     const ImageTexture& img = image(s);
     int left = 0;
     SDL_Texture* from = frame_texture(img, f, left);
-    SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (!tex) return nullptr;
     // Resampled by the same scaler that draws it stretched, once.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    set_sdl_target(tex.get());
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
     const SDL_Rect src{left, 0, img.frame_w, img.frame_h};
-    SDL_SetTextureColorMod(from, 255, 255, 255);
-    SDL_SetTextureAlphaMod(from, 255);
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, from, &src, nullptr);
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
-    set_sdl_target(target);
-    apply_clip();
+    SdlTexturePtr tex = copy_into_new_texture(from, w, h, [&] { SDL_RenderCopy(renderer_, from, &src, nullptr); });
+    if (!tex) return nullptr;
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     // The image's see-through and opaque rows, scaled, a row narrower on each
     // side where the filter mixes the rows of two bands.
     if (const auto it = row_bands_.find(from); it != row_bands_.end() && img.frame_h > 0) {

@@ -330,6 +330,10 @@ private:
     std::vector<Stretched> stretched_;
     static constexpr std::size_t kStretchedKept = 4;
     SDL_Texture* stretched_texture(const SpriteInfo& s, int frame, int w, int h);
+    // A new w by h texture, transparent, holding what `copy` draws of `from`
+    // unblended and unmodulated (null when none can be made); made to be
+    // drawn blended.
+    SdlTexturePtr copy_into_new_texture(SDL_Texture* from, int w, int h, const std::function<void()>& copy);
     // Images being decoded on worker threads (SDL_image decodes to surfaces
     // safely off the main thread; textures are made on it), by path: each
     // ends as an ARGB surface, or null for the main thread to decode again
