@@ -159,11 +159,7 @@ bool o_trophies::arrow_covered() const {
 
 void o_trophies::on_draw_screen(engine::Canvas& c) {
     engine::World& w = world();
-    c.set_blend(engine::Blend::Normal);
-    c.set_alpha(kCoverAlpha);
-    c.set_color(engine::kBlack);
-    c.fill_rect(0, 0, w.scene_width(), w.scene_height());
-    c.set_alpha(1);
+    draw_cover(c);
     draw_panel(c);
     c.set_font(w.font("f_main"));
     switch (panel) {

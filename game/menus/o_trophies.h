@@ -33,7 +33,6 @@ public:
     static constexpr int kDepth = -100;
     static constexpr double kAnimation = 0.2;  // the chicken's frames per game frame
     static constexpr double kMusicFactor = 0.5;
-    static constexpr double kCoverAlpha = 0.9;
 
     // The panel: its outline around the 800 by 600 page area, then its fill.
     static constexpr engine::Rgb kOutlineColour{31, 131, 173};

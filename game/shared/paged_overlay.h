@@ -1,6 +1,10 @@
 #pragma once
 #include "game/shared/title_overlay.h"
 
+namespace engine {
+class Canvas;
+}
+
 namespace game {
 
 // An overlay over the whole title whose pages the page arrows step: the story
@@ -16,6 +20,11 @@ public:
     // One page back (direction -1) or on (+1). The arrows call it only when
     // there is a page that way.
     virtual void turn(int direction) = 0;
+
+protected:
+    // Black over the whole scene, the title showing faintly through.
+    static constexpr double kCoverAlpha = 0.9;
+    void draw_cover(engine::Canvas& c) const;
 };
 
 }  // namespace game

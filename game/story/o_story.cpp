@@ -101,11 +101,7 @@ void o_story::on_timer(int i) {
 
 void o_story::on_draw_screen(engine::Canvas& c) {
     engine::World& w = world();
-    c.set_blend(engine::Blend::Normal);
-    c.set_alpha(kCoverAlpha);
-    c.set_color(engine::kBlack);
-    c.fill_rect(0, 0, w.scene_width(), w.scene_height());
-    c.set_alpha(1);
+    draw_cover(c);
 
     const engine::SpriteInfo& picture = w.sprite("bck_story1");
     const double left = x_value(w);

@@ -42,7 +42,6 @@ public:
     static constexpr int kPages = 4;
     // Under every actor and button, over the whole title.
     static constexpr int kDepth = -100;
-    static constexpr double kCoverAlpha = 0.9;
     static constexpr engine::Rgb kFrameColour{255, 211, 138};
     static constexpr double kFrameWidth = 5;
     // The frame's corners around the picture: left of it, above it, right of
