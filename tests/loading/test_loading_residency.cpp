@@ -12,28 +12,15 @@
 #include <string>
 
 #include "engine/sdl/sdl_canvas.h"
-#include "tests/loading/loading_fixture.h"
+#include "tests/loading/real_canvas_fixture.h"
 
 namespace {
 
 using engine::GfxStats;
 using engine::PixelImage;
-using loading_test::LoadingFixture;
 
-class RealLoading : public LoadingFixture {
+class RealLoading : public loading_test::RealCanvasFixture {
 protected:
-    void TearDown() override { world.reset(); }  // before the canvas it draws on
-
-    std::unique_ptr<engine::Manifest> make_manifest() override {
-        return std::make_unique<engine::Manifest>(engine::Manifest::load(ZANDOO_ASSET_DIR));
-    }
-    engine::Canvas& make_canvas(engine::Size display) override {
-        world.reset();
-        real.reset();  // a window takes one renderer at a time
-        real = window_ ? engine::SdlCanvas::for_window(window_, *manifest)
-                       : engine::SdlCanvas::headless(*manifest, display);
-        return *real;
-    }
     GfxStats stats() const { return real->stats(); }
 
     // Straight into the standard loading scene, run up to a tap in frame 179
@@ -45,9 +32,6 @@ protected:
         tap_in_frame(179);
         to_frame(179 + after);
     }
-
-    SDL_Window* window_ = nullptr;  // set: the window's accelerated renderer
-    std::unique_ptr<engine::SdlCanvas> real;
 };
 
 struct Trip {
@@ -128,16 +112,6 @@ TEST_F(RealLoading, TheSoftwareRendererOpensWithoutAMaskSoALostContextChangesNot
 // both, and the mask, lost with the context, comes back with the same picture.
 class BothRenderers : public RealLoading {
 protected:
-    void SetUp() override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        video_ = true;
-    }
-    void TearDown() override {
-        RealLoading::TearDown();
-        real.reset();
-        if (window_) SDL_DestroyWindow(window_);
-        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
     // The picture of the launch's frame `after`, read back from the window.
     // With `lose_first`, the context loses every surface just before it.
     PixelImage window_shot(int after, bool lose_first) {
@@ -148,7 +122,6 @@ protected:
         frame();
         return real->picture();
     }
-    bool video_ = false;
     int mask_before = 0;
 };
 
@@ -160,8 +133,7 @@ TEST_F(BothRenderers, DrawTheSameOpeningAndTheMaskComesBackAfterALoss) {
     const double cx = who()->x, cy = who()->y, r = who()->range;
     ASSERT_EQ(soft.w, 1024);
 
-    window_ = SDL_CreateWindow("loading", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
+    if (!open_window("loading")) GTEST_SKIP() << "no window: " << SDL_GetError();
     const PixelImage gpu = window_shot(kAfter, false);
     if (!real->accelerated()) GTEST_SKIP() << "no accelerated renderer";
     ASSERT_TRUE(real->subtract_uses_custom_blend());

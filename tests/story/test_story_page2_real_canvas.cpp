@@ -16,37 +16,20 @@
 #include "game/shared/o_story_buttons.h"
 #include "game/story/o_bubble2.h"
 #include "game/story/o_story.h"
-#include "tests/loading/loading_fixture.h"
+#include "tests/loading/real_canvas_fixture.h"
 
 namespace {
 
 using engine::PixelImage;
-using loading_test::LoadingFixture;
 
 // The page's frames, from the frame the arrow turned to it (frame 1).
 constexpr int kThinking = 30;     // before the dream bubble
 constexpr int kHalfGrown = 50;    // the bubble at half its size
 constexpr int kInTheDream = 110;  // the bubble whole, the dream going on
 
-class RealPage2 : public LoadingFixture {
+class RealPage2 : public loading_test::RealCanvasFixture {
 protected:
     void SetUp() override { tutorial = false; }
-    void TearDown() override {
-        world.reset();  // before the canvas it draws on
-        real.reset();
-        if (window_) SDL_DestroyWindow(window_);
-        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    std::unique_ptr<engine::Manifest> make_manifest() override {
-        return std::make_unique<engine::Manifest>(engine::Manifest::load(ZANDOO_ASSET_DIR));
-    }
-    engine::Canvas& make_canvas(engine::Size display) override {
-        world.reset();
-        real.reset();  // a window takes one renderer at a time
-        real = window_ ? engine::SdlCanvas::for_window(window_, *manifest)
-                       : engine::SdlCanvas::headless(*manifest, display);
-        return *real;
-    }
 
     // The standard title, the story opened and turned to page 2, run until
     // the page's frame `n` is the next to run.
@@ -76,18 +59,8 @@ protected:
         shot = real->picture();
         page = real->read_surface(story().story2_id());
     }
-    bool open_window() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        video_ = true;
-        window_ = SDL_CreateWindow("page2", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        return window_ != nullptr;
-    }
-
     game::o_story& story() const { return *world->find<game::o_story>(); }
 
-    std::unique_ptr<engine::SdlCanvas> real;
-    SDL_Window* window_ = nullptr;
-    bool video_ = false;
     PixelImage shot, page;
 };
 
@@ -175,7 +148,7 @@ int apart(const PixelImage& a, const PixelImage& b, bool alpha_only) {
 TEST_F(RealPage2, BothRenderersCutTheSameHoleAndDrawTheSamePage) {
     ASSERT_NO_FATAL_FAILURE(shoot(kInTheDream));
     const PixelImage soft_shot = shot, soft_page = page;
-    if (!open_window()) GTEST_SKIP() << "no window: " << SDL_GetError();
+    if (!open_window("page2")) GTEST_SKIP() << "no window: " << SDL_GetError();
     ASSERT_NO_FATAL_FAILURE(shoot(kInTheDream));
     if (!real->accelerated()) GTEST_SKIP() << "no accelerated renderer";
     ASSERT_TRUE(real->subtract_uses_custom_blend());
