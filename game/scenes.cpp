@@ -51,6 +51,8 @@ void register_scenes(engine::World& w) {
     // The loading scene and the run open the tutorial, and end its loading, through these.
     state(w).tutorial.open = sc_open_tutorial;
     state(w).tutorial.loaded = sc_tutorial_loaded;
+    // The play curtain makes the loading scene's first images resident through this.
+    state(w).loading.first_images = loading_first_images;
 
     add_scene(w, SceneDef{"r_initial", kStandardWidth, kSceneHeight, {}, r_initial_start},
               screen_role(Screen::Initial, Layout::Standard, ""));

@@ -258,7 +258,7 @@ void World::end_frame() {
     prune();
     if (flush_pending_) {
         flush_pending_ = false;
-        canvas().flush_textures();
+        canvas().flush_textures_except(std::exchange(flush_kept_, {}));
     }
     if (!pending_scene_.empty()) change_scene();
     ++frame_;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/entity.h"
@@ -103,8 +104,11 @@ public:
     void goto_scene(const std::string& name);  // at the end of this step
     // Frees every texture at the end of this frame, after its drawing (which
     // would otherwise load again what the scene still shows), before a scene
-    // change asked for in it.
-    void flush_textures_after_frame() { flush_pending_ = true; }
+    // change asked for in it; the images of `kept` stay resident.
+    void flush_textures_after_frame(std::vector<const SpriteInfo*> kept = {}) {
+        flush_pending_ = true;
+        flush_kept_ = std::move(kept);
+    }
     void restart_scene() { goto_scene(scene_->name); }
     // Enters the first scene at once (before frame 0).
     void start(const std::string& name);
@@ -224,6 +228,7 @@ private:
     bool touch_held_ = false;
     bool quit_ = false;
     bool flush_pending_ = false;
+    std::vector<const SpriteInfo*> flush_kept_;
     Context* context_ = nullptr;
     std::int64_t frame_ = 0;
     std::uint64_t next_id_ = 1;

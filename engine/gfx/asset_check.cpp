@@ -131,14 +131,17 @@ std::vector<Measured> measure_files(const std::vector<FileToCheck>& files) {
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto helpers = static_cast<std::size_t>(std::min(cores, kMaxStampWorkers) - 1);
+    // The workers alone read the files while the main thread waits, so that
+    // what the main thread does at start-up never depends on how the work
+    // happened to be shared out (frames are measured by its instructions).
+    const auto workers = static_cast<std::size_t>(std::min(cores, kMaxStampWorkers));
     std::vector<std::thread> threads;
     try {
-        while (threads.size() < std::min(helpers, order.size())) threads.emplace_back(work);
+        while (threads.size() < std::min(workers, order.size())) threads.emplace_back(work);
     } catch (...) {
-        // Fewer helpers than hoped: the work is shared among those that started.
+        // Fewer workers than hoped: the work is shared among those that started.
     }
-    work();
+    if (threads.empty()) work();
     for (std::thread& t : threads) t.join();
     return measured;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/manifest.h"
 #include "engine/gfx/color.h"
@@ -103,7 +104,16 @@ public:
     // Starts decoding the image away from the frame loop, so that a later warm()
     // or draw only makes its texture. Nothing to do where decoding is free.
     virtual void prefetch(const SpriteInfo& /*s*/) {}
+    // Rasterises the text as draw_text_ext at these scales would, in the
+    // current font and colour, without showing it. Nothing to do where text is free.
+    virtual void warm_text(const std::string& /*text*/, double /*xscale*/, double /*yscale*/) {}
     virtual void flush_textures() = 0;  // frees every texture; the next draw loads it again
+    // The same, sparing the images of `kept`: what the next scene draws at once,
+    // made resident ahead. Where images cost nothing to hold, a plain flush.
+    virtual void flush_textures_except(const std::vector<const SpriteInfo*>& kept) {
+        (void)kept;
+        flush_textures();
+    }
     // Frees the image's textures (and any decode of it under way); the next
     // draw loads it again. Nothing to do where images cost nothing to hold.
     virtual void release(const SpriteInfo& /*s*/) {}

@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
-#include <unordered_map>
 #include <unordered_map>
 #include <vector>
 
@@ -114,7 +114,9 @@ public:
 
     void warm(const SpriteInfo& s) override;
     void prefetch(const SpriteInfo& s) override;
+    void warm_text(const std::string& text, double xscale, double yscale) override;
     void flush_textures() override;
+    void flush_textures_except(const std::vector<const SpriteInfo*>& kept) override;
     void release(const SpriteInfo& s) override;
     GfxStats stats() const override;
 
@@ -259,7 +261,8 @@ private:
     const ImageTexture& image(const SpriteInfo& s);
     // The texture holding the frame (already wrapped) and the frame's left edge in it.
     static SDL_Texture* frame_texture(const ImageTexture& img, int frame, int& left);
-    void drop_image_textures();
+    // Every image's textures but those of the files named, with the copies made of them.
+    void drop_image_textures(const std::set<std::string>& kept_paths = {});
 
     // text (sdl_text.cpp)
     struct TextLine {
@@ -267,7 +270,13 @@ private:
         int w = 0, h = 0;            // texture pixels
     };
     TTF_Font* font_at(int points);
-    TextLine text_line(TTF_Font* font, int points, const std::string& line);
+    // The line rasterised in `colour` (white where the renderer tints it as it draws).
+    TextLine text_line(TTF_Font* font, int points, const std::string& line, Rgb colour);
+    // The colour text is rasterised in, and the tint it is then drawn with:
+    // the software renderer blends a tinted texture many times slower than a
+    // plain one, so there each colour of a line has its own raster.
+    Rgb text_raster_colour() const { return software_ ? color_ : kWhite; }
+    Rgb text_tint() const { return software_ ? kWhite : color_; }
     int raster_points(double enlargement) const;
     void drop_text_textures();
     void trim_text_cache();

@@ -1,5 +1,6 @@
 // Text: each line is rendered once in white and kept as a texture, so that any
-// colour and opacity is a modulation of the same texture. Text drawn large (the
+// colour and opacity is a modulation of the same texture; the software
+// renderer, whose tinted blending is slow, keeps a raster for each colour. Text drawn large (the
 // floating words of a run reach 3.6 times their size, and the output may enlarge
 // the scene again) is rasterised at 2 or 4 times the point size and scaled down
 // by the graphics card, which keeps its edges sharp; below 1.25 times the font's
@@ -76,14 +77,20 @@ std::size_t text_bytes(int w, int h) { return static_cast<std::size_t>(w) * stat
 
 }  // namespace
 
-SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int points, const std::string& line) {
+SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int points, const std::string& line, Rgb colour) {
     if (line.empty()) return {nullptr, 0, TTF_FontHeight(font)};
-    const std::string key = asset_path(asset_dir_, font_.file) + '\n' + std::to_string(points) + '\n' + line;
+    std::string key = asset_path(asset_dir_, font_.file);
+    key += '\n';
+    key += std::to_string(points);
+    key += '\n';
+    key += std::to_string((colour.r << 16) | (colour.g << 8) | colour.b);
+    key += '\n';
+    key += line;
     if (const auto it = texts_.find(key); it != texts_.end()) {
         text_lru_.splice(text_lru_.begin(), text_lru_, it->second.lru);
         return {it->second.tex.get(), it->second.w, it->second.h};
     }
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
     if (!rendered) return {nullptr, 0, TTF_FontHeight(font)};
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
@@ -149,7 +156,7 @@ void SdlCanvas::draw_text_ext(double x, double y, const std::string& text, doubl
 
     std::vector<Quad> quads;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const TextLine tl = text_line(font, points, lines[i]);
+        const TextLine tl = text_line(font, points, lines[i], text_raster_colour());
         if (!tl.tex) continue;
         const double w = static_cast<double>(tl.w) / k;
         const double left = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Center ? -w / 2 : -w;
@@ -166,12 +173,20 @@ void SdlCanvas::draw_text_ext(double x, double y, const std::string& text, doubl
         q.xscale = xscale;
         q.yscale = yscale;
         q.angle = angle;
-        q.tint = color_;
+        q.tint = text_tint();
         q.alpha = a;
         q.snap_to_source = software_ && angle == 0 && std::abs(xscale) == std::abs(yscale);
         quads.push_back(q);
     }
     draw_quads(quads);
+}
+
+void SdlCanvas::warm_text(const std::string& text, double xscale, double yscale) {
+    if (xscale == 0 || yscale == 0) return;
+    trim_text_cache();
+    const int points = raster_points(std::max(std::abs(xscale), std::abs(yscale)) * xform().scale);
+    TTF_Font* font = font_at(points);
+    for (const std::string& line : split_lines(text)) text_line(font, points, line, text_raster_colour());
 }
 
 double SdlCanvas::text_width(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "engine/gfx/asset_check.h"
 #include "engine/sdl/quiet_libraries.h"
@@ -151,12 +152,16 @@ void SdlCanvas::drop_turned() {
     turned_bytes_ = 0;
 }
 
-void SdlCanvas::drop_image_textures() {
+void SdlCanvas::drop_image_textures(const std::set<std::string>& kept_paths) {
     drop_turned();  // keyed by the images' textures
+    for (const Stretched& k : stretched_) row_bands_.erase(k.tex.get());
     stretched_.clear();
-    row_bands_.clear();
-    images_.clear();
-    stats_.decoded_bytes_resident = 0;
+    std::erase_if(images_, [&](const auto& entry) {
+        if (kept_paths.count(entry.first)) return false;
+        for (const SdlTexturePtr& part : entry.second.parts) row_bands_.erase(part.get());
+        stats_.decoded_bytes_resident -= entry.second.bytes;
+        return true;
+    });
 }
 
 void SdlCanvas::warm(const SpriteInfo& s) { image(s); }
@@ -207,8 +212,12 @@ void SdlCanvas::release(const SpriteInfo& s) {
     images_.erase(it);
 }
 
-void SdlCanvas::flush_textures() {
-    drop_image_textures();
+void SdlCanvas::flush_textures() { flush_textures_except({}); }
+
+void SdlCanvas::flush_textures_except(const std::vector<const SpriteInfo*>& kept) {
+    std::set<std::string> kept_paths;
+    for (const SpriteInfo* s : kept) kept_paths.insert(asset_path(asset_dir_, s->file));
+    drop_image_textures(kept_paths);
     drop_text_textures();
 }
 

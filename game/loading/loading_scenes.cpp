@@ -4,8 +4,12 @@
 
 #include "engine/core/world.h"
 #include "game/loading/o_loading_character.h"
+#include "game/run/world_table.h"
+#include "game/shared/global.h"
+#include "game/shared/launch.h"
 #include "game/shared/layout.h"
 #include "game/shared/scene_role.h"
+#include "game/tutorial/o_tutorial.h"
 
 namespace game {
 namespace {
@@ -31,6 +35,22 @@ void register_loading_scenes(engine::World& w) {
     engine::SceneDef wide = loading_scene("r_loading_169", kWideWidth);
     wide.on_start = fit_view_to_display;
     add_scene(w, std::move(wide), screen_role(Screen::Loading, Layout::Wide, "r_loading"));
+}
+
+std::vector<const engine::SpriteInfo*> loading_first_images(const engine::World& w, int creature) {
+    const WorldRow& row = *world_row(w, world_scene_for(w, creature));
+    std::vector<const engine::SpriteInfo*> images{
+        &w.sprite(kCharacterSprites[static_cast<std::size_t>(creature)]),
+        &w.sprite(row.background),
+        &w.sprite(row.background2),
+        &w.sprite(row.background3),
+        &w.sprite(row.object_sprite),
+        &w.sprite(row.char_run),
+        &w.sprite(row.char_slide),
+        &w.sprite(row.char_fly)};
+    for (const engine::SpriteInfo* s : tutorial_own_images(w, creature == kFish ? SceneKind::SeaBelow : SceneKind::Land))
+        images.push_back(s);
+    return images;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/particles.h"
 #include "engine/core/world.h"
@@ -74,6 +75,12 @@ struct GameState final : engine::Context {
         // The loading is done: the panel says "TAP TO START" and takes the tap.
         void (*loaded)(engine::World&) = nullptr;
     } tutorial;
+    // What the title asks of the loading scene, which it never includes.
+    struct Loading {
+        // The images the loading scene's first frame draws for the creature,
+        // which the play curtain makes resident ahead.
+        std::vector<const engine::SpriteInfo*> (*first_images)(const engine::World&, int creature) = nullptr;
+    } loading;
 };
 
 // The game's state as the world holds it. The conversion is checked: a world

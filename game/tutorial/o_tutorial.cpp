@@ -71,6 +71,15 @@ double o_tutorial::window_bottom() const {
     return half_height() + kGroundBelow + world().sprite("bck_penguin_ground").height / 2.0;
 }
 
+o_tutorial::Area o_tutorial::drawn_area(engine::Canvas& c) const {
+    c.set_font(world().font("f_main"));
+    const auto [left_title, right_title] = titles();
+    const double left_half = c.text_width(left_title) * kTitleScale / 2;
+    const double right_half = c.text_width(right_title) * kTitleScale / 2;
+    return {std::min(kLeftWindowX, kLeftTitleX - left_half) + xv - kArtMargin, 0,
+            std::max(kRightWindowEnd, kRightTitleX + right_half) + xv + kArtMargin, window_bottom() + kArtMargin};
+}
+
 double o_tutorial::slide_point() const { return creature_x() + char_slide->width / 2.0; }
 
 double o_tutorial::band_top() const {
@@ -135,6 +144,7 @@ void o_tutorial::open(WorldSettings& ref) {
     xv = is_standard(g.ratio) ? 0 : kWideShift;
 
     start_demonstration();
+    warm_texts(w.canvas());
 }
 
 void o_tutorial::freeze_scene() {
@@ -374,7 +384,8 @@ void o_tutorial::on_draw_screen(engine::Canvas& c) {
     if (fades_by_darkening() && content_alpha() < 1) {
         c.set_color(engine::kBlack);
         c.set_alpha(1 - content_alpha());
-        c.fill_rect(0, 0, W, H);
+        const Area area = drawn_area(c);
+        c.fill_rect(area.x0, area.y0, area.x1, area.y1);
     }
     draw_bottom_text(c);
     c.set_alpha(1);
@@ -385,14 +396,7 @@ void o_tutorial::draw_demonstration(engine::Canvas& c) {
     const double a = element_alpha();
     const int frame = static_cast<int>(std::floor(animation));
 
-    const char* left_title = "TAP TO FLY";
-    const char* right_title = "SWIPE TO SLIDE";
-    if (kind == SceneKind::SeaBelow) {
-        left_title = "TAP TO SWIM";
-        right_title = "SWIPE TO ESCAPE";
-    } else if (kind == SceneKind::SeaAbove) {
-        right_title = "SWIPE TO DIVE";
-    }
+    const auto [left_title, right_title] = titles();
     c.set_font(w.font("f_main"));
     c.set_halign(engine::HAlign::Center);
     c.set_valign(engine::VAlign::Middle);
@@ -440,15 +444,40 @@ void o_tutorial::draw_fish_below(engine::Canvas& c) {
     c.draw_surface(target, right_window_x(), window_top());
 }
 
+std::pair<const char*, const char*> o_tutorial::titles() const {
+    switch (kind) {
+        case SceneKind::SeaBelow: return {"TAP TO SWIM", "SWIPE TO ESCAPE"};
+        case SceneKind::SeaAbove: return {"TAP TO FLY", "SWIPE TO DIVE"};
+        case SceneKind::Land: break;
+    }
+    return {"TAP TO FLY", "SWIPE TO SLIDE"};
+}
+
+std::pair<std::string, double> o_tutorial::bottom_text() const {
+    if (loaded == 0) return {"Loading" + std::string(static_cast<std::size_t>(dots), '.'), kLoadingScale};
+    return {"TAP TO START", scale};
+}
+
+void o_tutorial::warm_texts(engine::Canvas& c) const {
+    c.set_font(world().font("f_main"));
+    const auto [left_title, right_title] = titles();
+    for (const char* title : {left_title, right_title}) {
+        for (const engine::Rgb colour : {kTitleShadow, kTitle}) {
+            c.set_color(colour);
+            c.warm_text(title, kTitleScale, kTitleScale);
+        }
+    }
+    const auto [text, s] = bottom_text();
+    for (const engine::Rgb colour : {kBottomShadow, engine::kWhite}) {
+        c.set_color(colour);
+        c.warm_text(text, s, s);
+    }
+}
+
 void o_tutorial::draw_bottom_text(engine::Canvas& c) const {
     engine::World& w = world();
     const double cx = w.scene_width() / 2.0, ty = w.scene_height() - kBottomTextAbove;
-    std::string text = "TAP TO START";
-    double s = scale;
-    if (loaded == 0) {
-        text = "Loading" + std::string(static_cast<std::size_t>(dots), '.');
-        s = kLoadingScale;
-    }
+    const auto [text, s] = bottom_text();
     c.set_font(w.font("f_main"));
     c.set_halign(engine::HAlign::Center);
     c.set_valign(engine::VAlign::Middle);
@@ -465,6 +494,13 @@ void sc_open_tutorial(engine::World& w, WorldSettings& reference) {
 
 void sc_tutorial_loaded(engine::World& w) {
     if (auto* t = w.find<o_tutorial>()) t->loaded = 1;
+}
+
+std::vector<const engine::SpriteInfo*> tutorial_own_images(const engine::World& w, SceneKind kind) {
+    std::vector<const engine::SpriteInfo*> images{&w.sprite("s_slide_indicator"), &w.sprite("s_hand_tap"), &w.sprite("s_hand_slide"),
+                                                  &w.sprite(kind == SceneKind::SeaBelow ? "s_hand_sea" : "s_hand_complete")};
+    if (kind != SceneKind::Land) images.push_back(&w.sprite("s_fish_run"));
+    return images;
 }
 
 }  // namespace game

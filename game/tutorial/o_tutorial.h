@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/gfx/canvas.h"
@@ -230,6 +233,16 @@ public:
     // upper sea, whose frozen scene shows behind, fades piece by piece.
     double element_alpha() const;
     bool fades_by_darkening() const { return kind != SceneKind::SeaAbove; }
+    // Where the panel's pieces can show over its black: from the top down to
+    // the ground strip, across both windows and their titles, with the art
+    // that pokes past their edges. The fade-in darkens this alone; the black
+    // around it stays black, so the picture is the same as darkening the
+    // whole screen. The titles are measured in the canvas's font.
+    struct Area {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    Area drawn_area(engine::Canvas& c) const;
+    static constexpr double kArtMargin = 64;
     // The entity that carries the world's settings, if it still exists.
     WorldSettings* reference() const;
 
@@ -273,6 +286,15 @@ private:
     void draw_demonstration(engine::Canvas& c);
     void draw_fish_below(engine::Canvas& c);
     void draw_bottom_text(engine::Canvas& c) const;
+    // The windows' titles, left and right, for the kind.
+    std::pair<const char*, const char*> titles() const;
+    // The line under the windows and its scale: "Loading" and its dots, then
+    // "TAP TO START" pulsing.
+    std::pair<std::string, double> bottom_text() const;
+    // Rasterises the texts of the panel's first frame as it opens (in the
+    // frame that changes scenes, which draws nothing), so that its first
+    // frame, drawing every window, makes none.
+    void warm_texts(engine::Canvas& c) const;
 };
 
 // Puts the marker back at the right window's edge for its next entry.
@@ -282,5 +304,9 @@ void sc_slide_reset(o_tutorial& t);
 // over the scene demonstrating the world `reference` carries, and the loading's end.
 void sc_open_tutorial(engine::World& w, WorldSettings& reference);
 void sc_tutorial_loaded(engine::World& w);
+
+// The images a panel of this kind draws besides the world's own (its layers,
+// creature and obstacle): the marker, the fish, the hands and the trail.
+std::vector<const engine::SpriteInfo*> tutorial_own_images(const engine::World& w, SceneKind kind);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "tests/gfx/gfx_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -153,6 +154,38 @@ TEST_F(TextTest, TextTexturesAreCachedAndBounded) {
         c.draw_text(0, 0, "cached");                                        // oldest: evicted
     });
     EXPECT_EQ(canvas->text_texture_creations(), before + 1);
+}
+
+// The software renderer keeps a raster of each colour a line is drawn in, so
+// that it copies text without tinting it: the picture is the white raster
+// tinted, within a level, and each colour is rasterised once.
+TEST_F(TextTest, EachColourHasItsOwnRasterThatLooksLikeTheWhiteOneTinted) {
+    const engine::Rgb yellow{250, 220, 40};
+    auto in = [&](engine::Rgb colour, double alpha) {
+        return frame([&](SdlCanvas& c) {
+            c.set_color(colour);
+            c.set_alpha(alpha);
+            c.draw_text(40, 40, "Tinted");
+        });
+    };
+    for (const double alpha : {1.0, 0.5}) {
+        SCOPED_TRACE("opacity " + std::to_string(alpha));
+        const engine::PixelImage white = in(engine::kWhite, alpha), tinted = in(yellow, alpha);
+        ASSERT_FALSE(lit_box(white).empty());
+        int off = 0;
+        for (int y = 0; y < white.h; ++y)
+            for (int x = 0; x < white.w; ++x) {
+                const auto w = white.at(x, y), t = tinted.at(x, y);
+                const auto near = [](int got, int base, int k) { return std::abs(got - base * k / 255) <= 1; };
+                off += !(near(t.r, w.r, yellow.r) && near(t.g, w.g, yellow.g) && near(t.b, w.b, yellow.b));
+            }
+        EXPECT_EQ(off, 0);
+    }
+    const auto made = canvas->text_texture_creations();
+    EXPECT_EQ(made, 2u) << "one raster a colour, whatever the opacity";
+    in(yellow, 1);
+    in(engine::kWhite, 0.3);
+    EXPECT_EQ(canvas->text_texture_creations(), made);
 }
 
 TEST_F(TextTest, TheCacheHoldsNoMoreBytesThanItsBoundHoweverLargeTheTexts) {

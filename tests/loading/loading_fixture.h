@@ -238,7 +238,9 @@ protected:
         hooks = testing_support::start_game(*world, direct_scene);
         // The stand-in, which taps as the tutorial does, or no tutorial at all:
         // the loading scene's own work, apart from the panel the game shows.
-        if (tutorial) {
+        if (real_tutorial) {
+            // As the program wires it.
+        } else if (tutorial) {
             StandInTutorial::wire(*world);
         } else {
             game::state(*world).tutorial = {};
@@ -341,6 +343,7 @@ protected:
 
     testing_support::RunArt art;
     bool tutorial = true;  // the stand-in wired into the tutorial's hooks; false: no tutorial at all
+    bool real_tutorial = false;  // the game's own panel instead of the stand-in
     testing_support::TempDir save;
     std::unique_ptr<engine::Manifest> manifest;
     Recorder canvas;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "engine/sdl/sdl_canvas.h"
+#include "game/loading/loading_scenes.h"
+#include "game/tutorial/o_tutorial.h"
 #include "tests/loading/real_canvas_fixture.h"
 
 namespace {
@@ -46,16 +48,17 @@ class LoadingResidency : public RealLoading, public ::testing::WithParamInterfac
 TEST_P(LoadingResidency, TheLoadingDecodesAnImageAFrameAndNothingDecodesFromTheTapThroughTheWorldsStart) {
     const Trip& t = GetParam();
     ASSERT_NO_FATAL_FAILURE(through_title(t.creature, t.wide));
-    // Each frame of the loading scene decodes at most one image, but the
-    // ground's frame, which takes the coin too; the layers come at their frames.
+    // Each frame of the loading scene decodes at most one image. The layers
+    // the panel shows came with the curtain, so their warm-ups find them
+    // resident; the ground's takes the coin.
     for (int f = 1; f <= 178; ++f) {
         const GfxStats before = stats();
         frame();
         const std::uint64_t decoded = stats().image_decodes - before.image_decodes;
         if (f == 5) {
-            EXPECT_EQ(decoded, 2u) << "the ground and the coin";
+            EXPECT_EQ(decoded, 1u) << "the coin";
         } else if (f == 55 || f == 105) {
-            EXPECT_EQ(decoded, 1u) << "frame " << f << ": a layer";
+            EXPECT_EQ(decoded, 0u) << "frame " << f << ": a layer made resident by the curtain";
         } else {
             EXPECT_LE(decoded, 1u) << "frame " << f;
         }
@@ -72,6 +75,36 @@ TEST_P(LoadingResidency, TheLoadingDecodesAnImageAFrameAndNothingDecodesFromTheT
 }
 
 INSTANTIATE_TEST_SUITE_P(Trips, LoadingResidency,
+                         ::testing::Values(Trip{"penguin_standard", 0, false, "r_penguin"},
+                                           Trip{"ostrich_wide", 1, true, "r_ostrich_iphone"},
+                                           Trip{"kiwi_standard", 2, false, "r_kiwi"},
+                                           Trip{"fish_wide", 3, true, "r_sea_iphone"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The play curtain makes the loading scene's first images resident, one a
+// frame under its sweep, and its flush lets go of the title's alone; the
+// panel's texts are made as it opens. The first frame of the loading scene,
+// the whole panel fading in, then makes no texture.
+class LoadingFirstFrame : public RealLoading, public ::testing::WithParamInterface<Trip> {};
+
+TEST_P(LoadingFirstFrame, MakesNoTextureAfterTheCurtainMadeItsImagesAndLetGoOfTheTitles) {
+    const Trip& t = GetParam();
+    real_tutorial = true;
+    ASSERT_NO_FATAL_FAILURE(through_title(t.creature, t.wide));
+    ASSERT_NE(world->find<game::o_tutorial>(), nullptr) << "the panel opens with the scene";
+    for (const engine::SpriteInfo* s : game::loading_first_images(*world, t.creature))
+        EXPECT_TRUE(real->holds(*s)) << s->name << " made resident under the curtain";
+    EXPECT_FALSE(real->holds(world->sprite("bck_title"))) << "the title's own images are let go";
+
+    const GfxStats before = stats();
+    const std::uint64_t texts_before = real->text_texture_creations();
+    frame();
+    EXPECT_EQ(stats().texture_creations, before.texture_creations);
+    EXPECT_EQ(stats().image_decodes, before.image_decodes);
+    EXPECT_EQ(real->text_texture_creations(), texts_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trips, LoadingFirstFrame,
                          ::testing::Values(Trip{"penguin_standard", 0, false, "r_penguin"},
                                            Trip{"ostrich_wide", 1, true, "r_ostrich_iphone"},
                                            Trip{"kiwi_standard", 2, false, "r_kiwi"},

@@ -13,6 +13,7 @@
 #include "engine/core/frame.h"
 #include "engine/core/world.h"
 #include "engine/sdl/sdl_canvas.h"
+#include "game/loading/loading_scenes.h"
 #include "game/menus/o_main_arrow.h"
 #include "game/menus/o_main_play.h"
 #include "game/menus/o_main_story.h"
@@ -104,14 +105,21 @@ TEST_P(TitleResidency, EachImageOfTheTitleIsDecodedOnceAndTheCurtainLetsThemGo) 
     while (world->find<game::o_main_play>()) frame();
     const std::string run_scene = world->scene_name();
     frame();
-    const std::uint64_t resident = canvas->stats().decoded_bytes_resident;
+    std::set<std::string> held;
+    for (const auto& [name, sprite] : manifest->sprites())
+        if (canvas->holds(sprite)) held.insert(name);
+    // Made resident under the curtain: the loading panel's images, some of
+    // which its first frame does not draw yet.
+    std::set<std::string> ahead;
+    for (const engine::SpriteInfo* s : game::loading_first_images(*world, game::kPenguin)) ahead.insert(s->name);
 
-    // What the next scene's first frame holds when the program starts in it:
-    // the title left nothing of its own behind.
+    // What the next scene's first frame holds when the program starts in it,
+    // and the panel's images: the title left nothing of its own behind.
     open(run_scene);
     while (world->scene_name() != run_scene) frame();
     frame();
-    EXPECT_EQ(resident, canvas->stats().decoded_bytes_resident);
+    for (const std::string& name : held)
+        EXPECT_TRUE(ahead.count(name) || canvas->holds(world->sprite(name))) << name << " left behind by the title";
 }
 
 // The story decodes each of its images once however its pages are turned, and

@@ -84,7 +84,12 @@ TEST_P(TutorialLoadingFlow, DotsEveryTwelveFramesFadeInFifteenPulseTwentyEachWay
             const auto& dark = rects.back();
             EXPECT_EQ(dark.color, engine::kBlack);
             EXPECT_NEAR(dark.alpha, 1 - f.content, 1e-9);
-            EXPECT_DOUBLE_EQ(dark.x2, W);
+            // Over the panel's drawn area alone: the black around it stays black.
+            const game::o_tutorial::Area area = t->drawn_area(canvas);
+            EXPECT_DOUBLE_EQ(dark.x, area.x0);
+            EXPECT_DOUBLE_EQ(dark.y, area.y0);
+            EXPECT_DOUBLE_EQ(dark.x2, area.x1);
+            EXPECT_DOUBLE_EQ(dark.y2, area.y1);
             rects.pop_back();
         }
         const auto& back = rects.back();

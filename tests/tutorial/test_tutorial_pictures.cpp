@@ -176,4 +176,32 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TutorialWindowPicture,
                          ::testing::Values("r_kiwi", "r_kiwi_iphone", "r_sea", "r_sea_iphone"),
                          [](const auto& p) { return std::string(p.param); });
 
+// The fade-in darkens only the panel's drawn area: at full opacity, through
+// the demonstration's cycles, nothing but black lies outside it above the
+// line under the windows, so darkening the area is darkening the screen.
+class TutorialDrawnArea : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TutorialDrawnArea, HoldsEveryPieceOfTheWindowsAndTheirTitles) {
+    Panel p(GetParam());
+    p.frames(15);
+    const game::o_tutorial::Area area = p.tut()->drawn_area(*p.canvas);
+    const int text_top = static_cast<int>(p.world->scene_height() - game::o_tutorial::kBottomTextAbove - 40);
+    ASSERT_LT(area.y1, text_top) << "the line under the windows is drawn after the darkening";
+    for (int f = 16; f <= 400; f += 4) {
+        p.frames(4);
+        const engine::PixelImage img = p.picture();
+        int lit = 0;
+        for (int y = 0; y < text_top; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                const bool inside = x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1;
+                lit += !inside && !black(img.at(x, y));
+            }
+        EXPECT_EQ(lit, 0) << "frame " << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TutorialDrawnArea,
+                         ::testing::Values("r_penguin", "r_ostrich_iphone", "r_kiwi", "r_sea_iphone", "r_ostrich"),
+                         [](const auto& p) { return std::string(p.param); });
+
 }  // namespace
