@@ -5,6 +5,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A window needs a display to show it. Without one (a server, a container, an SSH
+# session without X forwarding) the game would refuse to start anyway: say so before
+# anything is installed or built. SDL_VIDEODRIVER chooses a driver on purpose.
+no_display() {
+    [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ] || return 1
+    local arg
+    for arg in "$@"; do
+        case "$arg" in --headless | --help | --version) return 1 ;; esac
+    done
+}
+if [ "${1:-play}" = play ] && no_display "${@:2}"; then
+    echo "tools/dev.sh: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the game's window cannot be shown." >&2
+    echo "  Without a display, play headless and look at a picture of it:" >&2
+    echo "    tools/dev.sh play --headless --frames 600 --shot 599:shot.png" >&2
+    echo "  (once that has installed xvfb, xvfb-run -a tools/dev.sh play runs the window on a virtual display)" >&2
+    exit 2
+fi
+
 packages=(build-essential clang cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev

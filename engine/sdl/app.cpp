@@ -19,6 +19,7 @@
 #include "engine/core/user_error.h"
 #include "engine/gfx/asset_check.h"
 #include "engine/sdl/asset_dir.h"
+#include "engine/sdl/quiet_libraries.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/sdl/sdl_platform.h"
@@ -29,21 +30,50 @@ namespace {
 constexpr Size kHeadlessDisplay{1024, 768};
 constexpr Size kFirstWindow{1024, 768};  // until the game sizes it for its first scene
 
+// SDL and its image and font libraries, for the life of the run. Audio is not
+// started here: the audio device starts it when it opens (never when muted or
+// headless), so that a machine without sound still gets its window.
 struct SdlLibraries {
     explicit SdlLibraries(bool window) {
-        const Uint32 flags = window ? (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) : SDL_INIT_EVENTS;
-        if (SDL_Init(flags) != 0) throw UserError(std::string("cannot start SDL: ") + SDL_GetError());
-        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) throw UserError(std::string("cannot start SDL_image: ") + IMG_GetError());
-        if (TTF_Init() != 0) throw UserError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        const Uint32 flags = window ? (SDL_INIT_VIDEO | SDL_INIT_EVENTS) : SDL_INIT_EVENTS;
+        // The display libraries SDL tries in turn print their own complaints (the
+        // Wayland client without XDG_RUNTIME_DIR): only the program's line is shown.
+        QuietLibraries quiet;
+        const int started = SDL_Init(flags);
+        const std::string said = quiet.release();
+        if (started != 0) fail("cannot start SDL: " + library_reason(SDL_GetError(), said));
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) fail(std::string("cannot start SDL_image: ") + IMG_GetError());
+        if (TTF_Init() != 0) fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     }
-    ~SdlLibraries() {
-        TTF_Quit();
+    ~SdlLibraries() { quit(); }
+    SdlLibraries(const SdlLibraries&) = delete;
+    SdlLibraries& operator=(const SdlLibraries&) = delete;
+
+private:
+    static void quit() {
+        if (TTF_WasInit()) TTF_Quit();
         IMG_Quit();
         SDL_Quit();
     }
-    SdlLibraries(const SdlLibraries&) = delete;
-    SdlLibraries& operator=(const SdlLibraries&) = delete;
+    // A constructor that throws gets no destructor: what was started is ended here.
+    [[noreturn]] static void fail(const std::string& message) {
+        quit();
+        throw UserError(message);
+    }
 };
+
+// With no display to reach (no X server, no Wayland compositor), SDL falls back to
+// a video driver that draws into memory, and a window would play unseen for ever.
+// Such a driver is kept only when the user asked for it (SDL_VIDEODRIVER, for
+// tests and pictures without a display).
+void require_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if (chosen != "offscreen" && chosen != "dummy") return;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) return;
+    throw UserError("no display found; run with --headless --frames N, or under xvfb-run for a virtual display");
+}
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -75,6 +105,7 @@ public:
         check_shot_folders(opt_.shots);
         const bool window = !opt_.headless;
         libs_.emplace(window);
+        if (window) require_display();
         manifest_ = Manifest::load(find_asset_dir(game_.app));
         check_asset_files(manifest_);
         check_asset_names(manifest_, game_.assets);
@@ -126,7 +157,12 @@ private:
         canvas_ = SdlCanvas::for_window(window_.get(), manifest_);
         canvas_->set_picture_size(display_);
         std::unique_ptr<AudioDevice> device;
-        if (!opt_.mute) device = SdlAudioDevice::open(manifest_);
+        if (!opt_.mute) {
+            std::string why;
+            device = SdlAudioDevice::open(manifest_, &why);
+            // The game plays on silent, as muted; the user is told why once.
+            if (!device) report("no sound output" + (why.empty() ? "" : " (" + why + ")") + "; playing without sound");
+        }
         if (!device) device = make_silent_audio_device();
         audio_ = std::make_unique<Audio>(manifest_, std::move(device), log_);
         platform_ = std::make_unique<SdlPlatform>(window_.get(), display_, log_);

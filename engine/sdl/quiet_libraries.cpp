@@ -1,5 +1,6 @@
 #include "engine/sdl/quiet_libraries.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,6 +30,12 @@ std::string first_line(const std::string& text) {
     }
     return {};
 }
+
+// The shape of ALSA's error handler (snd_lib_error_handler_t).
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
 std::string read_back(std::FILE* file) {
     std::array<char, kMaxHeld> buffer{};
@@ -74,6 +81,20 @@ std::string QuietLibraries::release() {
         held_ = nullptr;
     }
     return first_line(said + "\n" + logged_);
+}
+
+bool quiet_alsa() {
+    static const bool quiet = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        auto set = reinterpret_cast<AlsaSetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        if (!set || set(&ignore_alsa_error) != 0) {
+            ::dlclose(alsa);
+            return false;
+        }
+        return true;  // the handle stays open: see the header
+    }();
+    return quiet;
 }
 
 std::string library_reason(const std::string& error, const std::string& said) {

@@ -39,6 +39,15 @@ private:
     bool active_ = true;
 };
 
+// Keeps the ALSA library from printing its own errors for the rest of the process.
+// Without a sound card, opening the output through ALSA prints a screen of
+// "ALSA lib ..." lines, and SDL's device watch asks ALSA again from its own thread
+// while audio runs, so ALSA's error handler is replaced for good rather than held
+// around one call. The library is found at run time, as SDL finds it: the build
+// needs no ALSA headers, and it stays loaded so that the handler outlasts SDL's
+// own loading and unloading of it. Returns whether ALSA is there (and now quiet).
+bool quiet_alsa();
+
 // A loader's failure as the game words it: the library's error, followed by what it
 // said on its own in parentheses when that adds anything.
 std::string library_reason(const std::string& error, const std::string& said);

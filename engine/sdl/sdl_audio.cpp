@@ -34,18 +34,31 @@ int mixer_volume(double volume) {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> SdlAudioDevice::open(const Manifest& manifest) {
+std::unique_ptr<AudioDevice> SdlAudioDevice::open(const Manifest& manifest, std::string* why) {
     // Files are checked before the output is opened, so that a broken build stops the
     // start on every machine, with or without a sound card.
     for (const auto& [number, s] : manifest.sounds()) require_file(asset_path(manifest.dir(), s.file));
     for (const auto& [name, m] : manifest.music()) require_file(asset_path(manifest.dir(), m.file));
 
-    if (g_device_open) return nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    auto refuse = [why](const std::string& reason) -> std::unique_ptr<AudioDevice> {
+        if (why) *why = reason;
         return nullptr;
+    };
+    if (g_device_open) return refuse("an audio output is already open");
+    // Silencing ALSA, rather than steering SDL away from it when no card shows, keeps
+    // whatever an ALSA setup offers without a card (a plugin, a server behind it).
+    quiet_alsa();
+    QuietLibraries quiet;  // and what the other sound libraries say while SDL tries them
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        const std::string error = SDL_GetError();
+        return refuse(library_reason(error, quiet.release()));
     }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return refuse(library_reason(error, quiet.release()));
+    }
+    quiet.release();
     // Decoders beyond WAV are optional: a build whose files are all WAV needs none.
     Mix_Init(MIX_INIT_OGG);
     g_device_open = true;

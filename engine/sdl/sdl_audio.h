@@ -20,9 +20,12 @@ public:
 
     // Checks that every sound and music file of the manifest exists (AssetError
     // "missing asset file <path>" otherwise), then opens the audio output at 44100 Hz
-    // stereo. Returns nullptr when no audio output can be opened (or one is already
-    // open): the game then runs silent.
-    static std::unique_ptr<AudioDevice> open(const Manifest& manifest);
+    // stereo. Returns nullptr when no audio output can be opened (no sound card, no
+    // sound server, a driver or device named in SDL_AUDIODRIVER or AUDIODEV that is
+    // not there) or one is already open: the game then runs silent, and `why`, when
+    // given, holds the reason on one line. Whatever the sound libraries print while
+    // they try is held back, and ALSA is kept quiet for good (quiet_alsa()).
+    static std::unique_ptr<AudioDevice> open(const Manifest& manifest, std::string* why = nullptr);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

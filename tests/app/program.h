@@ -1,11 +1,14 @@
 #pragma once
 // The built program run as a user runs it, from a shell, with what it printed.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "tests/support/game_fixture.h"
@@ -36,6 +39,45 @@ inline Result run(const std::string& args, const testing_support::TempDir& dir, 
     r.out = slurp(out);
     r.err = slurp(err);
     return r;
+}
+
+// An environment variable set (or, with no value, unset) for one test and put back after it.
+class EnvVar {
+public:
+    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The fraction of a picture's pixels that are not black (-1 when it cannot be read).
+inline double lit_fraction(const std::filesystem::path& png) {
+    SDL_Surface* raw = IMG_Load(png.string().c_str());
+    if (!raw) return -1;
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!img) return -1;
+    long lit = 0;
+    const auto* px = static_cast<const Uint8*>(img->pixels);
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) {
+            const Uint8* p = px + y * img->pitch + x * 4;
+            if (p[0] > 16 || p[1] > 16 || p[2] > 16) ++lit;
+        }
+    const double f = static_cast<double>(lit) / (static_cast<double>(img->w) * img->h);
+    SDL_FreeSurface(img);
+    return f;
 }
 
 }  // namespace program_test

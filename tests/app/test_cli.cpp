@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using program_test::lines;
+using program_test::lit_fraction;
 using program_test::Result;
 using program_test::run;
 using program_test::slurp;
@@ -213,24 +214,6 @@ TEST(Headless, ReplayedBackKeyEndsTheProgramInTheLogo) {
                          dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(lines(slurp(trace)), 21) << "frames 0 to 20, then the program ended";
-}
-
-// The fraction of pixels that are not black.
-double lit_fraction(const fs::path& png) {
-    SDL_Surface* raw = IMG_Load(png.string().c_str());
-    if (!raw) return -1;
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    long lit = 0;
-    const auto* px = static_cast<const Uint8*>(img->pixels);
-    for (int y = 0; y < img->h; ++y)
-        for (int x = 0; x < img->w; ++x) {
-            const Uint8* p = px + y * img->pitch + x * 4;
-            if (p[0] > 16 || p[1] > 16 || p[2] > 16) ++lit;
-        }
-    const double f = static_cast<double>(lit) / (static_cast<double>(img->w) * img->h);
-    SDL_FreeSurface(img);
-    return f;
 }
 
 TEST(Window, TheRealProgramShowsTheLogoAndTheTitle) {

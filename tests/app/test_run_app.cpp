@@ -175,29 +175,10 @@ TEST_F(RunApp, TheProgramsEndGetsARecordOfWhatItWrote) {
         << last;
 }
 
-// An environment variable set for one test and put back after it.
-class EnvVar {
-public:
-    EnvVar(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // The engine names nothing of its own: the window's caption and the per-user
 // folder are the ones the game hands in.
 TEST_F(RunApp, TheWindowAndTheFolderAreTheGames) {
-    const EnvVar driver("SDL_VIDEODRIVER", "offscreen"), data("XDG_DATA_HOME", (dir.path / "data").string());
+    const program_test::EnvVar driver("SDL_VIDEODRIVER", "offscreen"), data("XDG_DATA_HOME", (dir.path / "data").string());
     options.headless = false;
     options.mute = true;
     options.save_dir.clear();
