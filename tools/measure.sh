@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Measures what the closing notes report: start-up time, peak memory and the
-# instruction cost of one step, of a title frame and of the loading scene's
-# frames against a run frame in both layouts, from a build in build/.
-#   tools/measure.sh            everything below
+# instruction cost of one step, of a title frame, of the story's pages and of
+# the loading scene's frames against a run frame in both layouts, beside the
+# yardstick, from a build in build/.
+#   tools/measure.sh                      every section below
+#   tools/measure.sh SECTION...           only those: yardstick startup memory step title story loading
+#   DISPLAYS=1365x768 tools/measure.sh    only that layout, where a section measures both
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/zandoo
 bench=build/zandoo_bench
+yardstick=build/zandoo_yardstick
+displays=${DISPLAYS:-1024x768 1365x768}
+sections=("$@")
+((${#sections[@]})) || sections=(yardstick startup memory step title story loading)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -18,93 +25,124 @@ instructions() {
     grep -E '^summary:|^totals:' "$tmp/cg.out-01" | head -1 | awk '{print $2}'
 }
 
-echo "== start-up to the first frame, headless (10 runs, wall time)"
-best=999999
-for i in $(seq 10); do
-    s=$(date +%s%N)
-    "$bin" --headless --frames 1 --save-dir "$tmp" >/dev/null
-    e=$(date +%s%N)
-    ms=$(( (e - s) / 1000000 ))
-    (( ms < best )) && best=$ms
-done
-echo "best of 10: ${best} ms"
-
-echo "== peak memory, headless run of 600 frames"
-/usr/bin/time -f "%M" -o "$tmp/rss" "$bin" --headless --frames 600 --save-dir "$tmp" >/dev/null
-echo "max resident: $(( $(cat "$tmp/rss") / 1024 )) MB"
-
-echo "== one step of a scene of 200 entities (callgrind, 2000 minus 1000 steps)"
-a=$(instructions "$bench" --benchmark_filter='^steps200/1000/')
-b=$(instructions "$bench" --benchmark_filter='^steps200/2000/')
-echo "instructions per step: $(( (b - a) / 1000 ))"
-
-echo "== one title frame, step and software drawing (callgrind, 300 minus 200 frames from the start)"
-# Frames 200 to 300 are the title at rest (it comes up at frame 160 and its
-# buttons rest by 190); "panel moving" taps the more button every 12 frames,
-# so the tab is always unrolling or rolling in.
-for f in $(seq 200 12 296); do echo "$f tap o_more"; done >"$tmp/panel.txt"
-for display in 1024x768 1365x768; do
-    for what in "at rest" "panel moving"; do
-        input=()
-        [ "$what" = "panel moving" ] && input=(--input "$tmp/panel.txt")
-        a=$(instructions "$bin" --headless --frames 200 --display "$display" --save-dir "$tmp" "${input[@]}")
-        b=$(instructions "$bin" --headless --frames 300 --display "$display" --save-dir "$tmp" "${input[@]}")
-        echo "$display, $what: $(( (b - a) / 100 )) instructions per frame"
+section_startup() {
+    echo "== start-up to the first frame, headless (10 runs, wall time)"
+    best=999999
+    for i in $(seq 10); do
+        s=$(date +%s%N)
+        "$bin" --headless --frames 1 --save-dir "$tmp" >/dev/null
+        e=$(date +%s%N)
+        ms=$(( (e - s) / 1000000 ))
+        (( ms < best )) && best=$ms
     done
-done
+    echo "best of 10: ${best} ms"
+}
 
-echo "== each story page against a run frame (callgrind, 500 minus 400 frames, software renderer)"
-# The story opens at frame 200; the forward arrow, at rest from frame 221,
-# turns a page each tap. By frame 400 every page's actors are under way.
-for display in 1024x768 1365x768; do
-    width=${display%x*}
-    arrow_x=$(( width - (width == 1365 ? 141 : 56) - 32 ))
-    for page in 1 2 3 4; do
-        echo "200 tap o_main_story" >"$tmp/story.txt"
-        for k in $(seq 2 "$page"); do
-            f=$((220 + 5 * k))
-            echo "$f press $arrow_x 384" >>"$tmp/story.txt"
-            echo "$((f + 1)) release $arrow_x 384" >>"$tmp/story.txt"
+section_memory() {
+    echo "== peak memory, headless run of 600 frames"
+    /usr/bin/time -f "%M" -o "$tmp/rss" "$bin" --headless --frames 600 --save-dir "$tmp" >/dev/null
+    echo "max resident: $(( $(cat "$tmp/rss") / 1024 )) MB"
+}
+
+section_step() {
+    echo "== one step of a scene of 200 entities (callgrind, 2000 minus 1000 steps)"
+    a=$(instructions "$bench" --benchmark_filter='^steps200/1000/')
+    b=$(instructions "$bench" --benchmark_filter='^steps200/2000/')
+    echo "instructions per step: $(( (b - a) / 1000 ))"
+}
+
+section_title() {
+    echo "== one title frame, step and software drawing (callgrind, 300 minus 200 frames from the start)"
+    # Frames 200 to 300 are the title at rest (it comes up at frame 160 and its
+    # buttons rest by 190); "panel moving" taps the more button every 12 frames,
+    # so the tab is always unrolling or rolling in.
+    for f in $(seq 200 12 296); do echo "$f tap o_more"; done >"$tmp/panel.txt"
+    for display in $displays; do
+        for what in "at rest" "panel moving"; do
+            input=()
+            [ "$what" = "panel moving" ] && input=(--input "$tmp/panel.txt")
+            a=$(instructions "$bin" --headless --frames 200 --display "$display" --save-dir "$tmp" "${input[@]}")
+            b=$(instructions "$bin" --headless --frames 300 --display "$display" --save-dir "$tmp" "${input[@]}")
+            echo "$display, $what: $(( (b - a) / 100 )) instructions per frame"
         done
-        a=$(instructions "$bin" --headless --frames 400 --display "$display" --input "$tmp/story.txt" --save-dir "$tmp/story_a")
-        b=$(instructions "$bin" --headless --frames 500 --display "$display" --input "$tmp/story.txt" --save-dir "$tmp/story_b")
-        echo "$display, story page $page: $(( (b - a) / 100 )) instructions per frame"
     done
-done
+}
 
-echo "== the loading scene's frames against a run frame (callgrind, each loading frame as the difference of two lengths)"
-# Reached as a player reaches it: the title's play button at frame 200, the
-# curtain, then the loading scene, whose frame 1 is the first program frame
-# in it (found in a trace), so that its frame f is the difference of the
-# lengths start + f and start + f - 1. Its frames 1 to 178 come before the
-# earliest launch: the layers are made resident in frames 5, 55 and 105, the
-# rest of the world's images one a frame from 110. A tap in frame 179
-# launches the world: frames 180 to 239 are the iris opening from the
-# creature. A run frame is the built-in player's run of the same world,
-# frames 200 to 300.
-for display in 1024x768 1365x768; do
-    loading=r_loading world=r_penguin
-    [ "$display" = 1365x768 ] && loading=r_loading_169 world=r_penguin_iphone
-    echo "200 tap o_main_play" >"$tmp/play.txt"
-    "$bin" --headless --seed 7 --frames 400 --display "$display" --input "$tmp/play.txt" --trace "$tmp/t.json" \
-        --save-dir "$tmp/save_trace" >/dev/null
-    start=$(grep -m1 "\"scene\":\"$loading\"" "$tmp/t.json" | sed -E 's/^\{"frame":([0-9]+).*/\1/')
-    { echo "200 tap o_main_play"; echo "$((start + 178)) tap o_tutorial"; } >"$tmp/launch.txt"
-    seq "$start" $((start + 239)) | xargs -P "$(nproc)" -I{} sh -c '
-        valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$1/cg_{}.out" "$2" --headless \
-            --seed 7 --frames {} --display "$3" --input "$1/launch.txt" --save-dir "$1/save_{}" >/dev/null 2>&1
-        echo "{} $(grep -E "^summary:|^totals:" "$1/cg_{}.out-01" | head -1 | cut -d" " -f2)" >"$1/len_{}"
-        rm -f "$1"/cg_{}.out*' _ "$tmp" "$bin" "$display"
-    cat "$tmp"/len_* | sort -n | awk -v s="$start" 'NR > 1 { print $1 - s, $2 - prev } { prev = $2 }' >"$tmp/costs"
-    cost() { awk -v f="$1" '$1 == f { print $2 }' "$tmp/costs"; }
-    median=$(awk '{ print $2 }' "$tmp/costs" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-    read -r worst_at worst < <(sort -k2 -n "$tmp/costs" | tail -1)
-    iris=$(awk '$1 >= 180 && $1 <= 239 { if ($2 > m) m = $2 } END { print m }' "$tmp/costs")
-    echo "$display, loading: ordinary frame (median) $median, frame 1 $(cost 1), frame 5 $(cost 5)," \
-         "frame 55 $(cost 55), frame 105 $(cost 105), worst of the iris's frames $iris," \
-         "worst frame $worst_at: $worst instructions"
-    rm -f "$tmp"/len_*
-    a=$(instructions "$bin" --headless --seed 7 --autoplay --frames 200 --display "$display" --scene "$world" --save-dir "$tmp")
-    b=$(instructions "$bin" --headless --seed 7 --autoplay --frames 300 --display "$display" --scene "$world" --save-dir "$tmp")
-    echo "$display, run frame of $world: $(( (b - a) / 100 )) instructions per frame"
+section_story() {
+    echo "== each story page against a run frame (callgrind, 500 minus 400 frames, software renderer)"
+    # The story opens at frame 200; the forward arrow, at rest from frame 221,
+    # turns a page each tap. By frame 400 every page's actors are under way.
+    for display in $displays; do
+        width=${display%x*}
+        arrow_x=$(( width - (width == 1365 ? 141 : 56) - 32 ))
+        for page in 1 2 3 4; do
+            echo "200 tap o_main_story" >"$tmp/story.txt"
+            for k in $(seq 2 "$page"); do
+                f=$((220 + 5 * k))
+                echo "$f press $arrow_x 384" >>"$tmp/story.txt"
+                echo "$((f + 1)) release $arrow_x 384" >>"$tmp/story.txt"
+            done
+            a=$(instructions "$bin" --headless --frames 400 --display "$display" --input "$tmp/story.txt" --save-dir "$tmp/story_a")
+            b=$(instructions "$bin" --headless --frames 500 --display "$display" --input "$tmp/story.txt" --save-dir "$tmp/story_b")
+            echo "$display, story page $page: $(( (b - a) / 100 )) instructions per frame"
+        done
+    done
+}
+
+section_loading() {
+    echo "== the loading scene's frames against a run frame (callgrind, each loading frame as the difference of two lengths)"
+    # Reached as a player reaches it: the title's play button at frame 200, the
+    # curtain, then the loading scene, whose frame 1 is the first program frame
+    # in it (found in a trace), so that its frame f is the difference of the
+    # lengths start + f and start + f - 1. Its frames 1 to 178 come before the
+    # earliest launch: frame 1 draws the whole tutorial panel, whose images the
+    # curtain made resident; the warm-ups of frames 5, 55 and 105 find the
+    # layers resident (frame 5 takes the coin), the rest of the world's images
+    # come one a frame from 110. A tap in frame 179
+    # launches the world: frames 180 to 239 are the iris opening from the
+    # creature. A run frame is the built-in player's run of the same world,
+    # frames 200 to 300.
+    for display in $displays; do
+        loading=r_loading world=r_penguin
+        [ "$display" = 1365x768 ] && loading=r_loading_169 world=r_penguin_iphone
+        echo "200 tap o_main_play" >"$tmp/play.txt"
+        "$bin" --headless --seed 7 --frames 400 --display "$display" --input "$tmp/play.txt" --trace "$tmp/t.json" \
+            --save-dir "$tmp/save_trace" >/dev/null
+        start=$(grep -m1 "\"scene\":\"$loading\"" "$tmp/t.json" | sed -E 's/^\{"frame":([0-9]+).*/\1/')
+        { echo "200 tap o_main_play"; echo "$((start + 178)) tap o_tutorial"; } >"$tmp/launch.txt"
+        seq "$start" $((start + 239)) | xargs -P "$(nproc)" -I{} sh -c '
+            valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$1/cg_{}.out" "$2" --headless \
+                --seed 7 --frames {} --display "$3" --input "$1/launch.txt" --save-dir "$1/save_{}" >/dev/null 2>&1
+            echo "{} $(grep -E "^summary:|^totals:" "$1/cg_{}.out-01" | head -1 | cut -d" " -f2)" >"$1/len_{}"
+            rm -f "$1"/cg_{}.out*' _ "$tmp" "$bin" "$display"
+        cat "$tmp"/len_* | sort -n | awk -v s="$start" 'NR > 1 { print $1 - s, $2 - prev } { prev = $2 }' >"$tmp/costs"
+        cost() { awk -v f="$1" '$1 == f { print $2 }' "$tmp/costs"; }
+        median=$(awk '{ print $2 }' "$tmp/costs" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+        read -r worst_at worst < <(sort -k2 -n "$tmp/costs" | tail -1)
+        iris=$(awk '$1 >= 180 && $1 <= 239 { if ($2 > m) m = $2 } END { print m }' "$tmp/costs")
+        echo "$display, loading: ordinary frame (median) $median, frame 1 $(cost 1), frame 5 $(cost 5)," \
+             "frame 55 $(cost 55), frame 105 $(cost 105), worst of the iris's frames $iris," \
+             "worst frame $worst_at: $worst instructions"
+        rm -f "$tmp"/len_*
+        a=$(instructions "$bin" --headless --seed 7 --autoplay --frames 200 --display "$display" --scene "$world" --save-dir "$tmp")
+        b=$(instructions "$bin" --headless --seed 7 --autoplay --frames 300 --display "$display" --scene "$world" --save-dir "$tmp")
+        echo "$display, run frame of $world: $(( (b - a) / 100 )) instructions per frame"
+    done
+}
+# The yardstick: a plain SDL program drawing a bare scene (three full-width
+# layers, 60 sprites, 10 lines of text) on the software renderer at 1365 x 768.
+# Every frame of the game there is read against half of it.
+section_yardstick() {
+    echo "== the yardstick, a bare scene drawn by plain SDL at 1365 x 768 (callgrind, 200 minus 100 frames)"
+    a=$(instructions "$yardstick" --frames 100)
+    b=$(instructions "$yardstick" --frames 200)
+    echo "yardstick frame: $(( (b - a) / 100 )) instructions; the goal, half of it: $(( (b - a) / 200 ))"
+}
+
+for section in "${sections[@]}"; do
+    if ! declare -F "section_$section" >/dev/null; then
+        echo "measure.sh: no section $section (yardstick startup memory step title story loading)" >&2
+        exit 2
+    fi
+    "section_$section"
 done

@@ -682,30 +682,43 @@ void SdlCanvas::fill_rect(double x1, double y1, double x2, double y2) {
 
 // The software renderer blends a filled rectangle one pixel at a time through a
 // generic path; the game's full-screen dims and flashes cost tens of millions of
-// instructions a frame that way. Headless, the output is our own surface, so
-// the same blend (src·a + dst·(1−a), alpha a + dstA·(1−a)) runs here directly,
-// within one step of a colour level of the renderer's own.
+// instructions a frame that way. On the software renderer the output is a plain
+// surface (our own headless, the window's in a window), so the same blend
+// (src·a + dst·(1−a), alpha a + dstA·(1−a)) runs here directly, within one
+// step of a colour level of the renderer's own.
+SDL_Surface* SdlCanvas::cpu_output() const {
+    if (!software_ || target_kind_ != TargetKind::Output) return nullptr;
+    // The surface the window's software renderer draws into (the one it gets
+    // the same way), made anew by SDL when the window changes size.
+    SDL_Surface* out = window_ ? SDL_GetWindowSurface(window_) : output_surface_;
+    if (!out || out->w < output_.w || out->h < output_.h) return nullptr;
+    // The blend packs ARGB; a window's XRGB keeps its channels in the same places.
+    const Uint32 f = out->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? out : nullptr;
+}
+
 bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::uint8_t a) {
-    if (!software_ || window_ || !output_surface_ || target_kind_ != TargetKind::Output) return false;
+    SDL_Surface* const out = cpu_output();
+    if (!out) return false;
     const SDL_Rect& clip = scene_clip_;
     const int x0 = std::max({static_cast<int>(std::lround(l)), clip.x, 0});
     const int y0 = std::max({static_cast<int>(std::lround(t)), clip.y, 0});
-    const int x1 = std::min({static_cast<int>(std::lround(r)), clip.x + clip.w, output_surface_->w});
-    const int y1 = std::min({static_cast<int>(std::lround(b)), clip.y + clip.h, output_surface_->h});
+    const int x1 = std::min({static_cast<int>(std::lround(r)), clip.x + clip.w, out->w});
+    const int y1 = std::min({static_cast<int>(std::lround(b)), clip.y + clip.h, out->h});
     if (x1 <= x0 || y1 <= y0) return true;
     SDL_RenderFlush(renderer_);  // what was drawn before lies under the rectangle
-    if (SDL_MUSTLOCK(output_surface_) && SDL_LockSurface(output_surface_) != 0) return false;
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
     static_assert(kPixelFormat == SDL_PIXELFORMAT_ARGB8888, "the blend below packs ARGB");
     // Two channels at a time, weights out of 256: red with blue, alpha with green.
     const std::uint32_t w = a + (a >> 7u), inv = 256u - w;
     const std::uint32_t src_rb = (std::uint32_t{color_.r} << 16) | color_.b;
     const std::uint32_t src_ag = (255u << 16) | color_.g;  // the rectangle itself is opaque
     const std::uint32_t rb_term = src_rb * w, ag_term = src_ag * w;
-    auto* base = static_cast<std::uint8_t*>(output_surface_->pixels);
+    auto* base = static_cast<std::uint8_t*>(out->pixels);
     // Opaque, the blend is the colour itself (w 256, inv 0): the rows are filled.
     const std::uint32_t opaque = 0xFF000000u | (std::uint32_t{color_.r} << 16) | (std::uint32_t{color_.g} << 8) | color_.b;
     for (int y = y0; y < y1; ++y) {
-        auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * output_surface_->pitch) + x0;
+        auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * out->pitch) + x0;
         if (a == 255) {
             std::fill(p, p + (x1 - x0), opaque);
             continue;
@@ -717,7 +730,8 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
             *p = rb | ag;
         }
     }
-    if (SDL_MUSTLOCK(output_surface_)) SDL_UnlockSurface(output_surface_);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    ++cpu_fills_;
     return true;
 }
 

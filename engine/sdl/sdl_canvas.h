@@ -149,6 +149,8 @@ public:
     Size output_size() const { return output_; }
     // Text textures are counted apart from images: new words appear during a run.
     std::uint64_t text_texture_creations() const { return text_texture_creations_; }
+    // Rectangles the canvas filled into the output's pixels itself.
+    std::uint64_t cpu_fills() const { return cpu_fills_; }
     // The bytes of pixels the text cache holds now.
     std::size_t text_cache_bytes() const { return text_bytes_; }
     // The text cache holds at most this many lines, and at most this many
@@ -311,6 +313,10 @@ private:
 
     TargetKind target_kind_ = TargetKind::Output;
     bool fill_output_on_cpu(double l, double t, double r, double b, std::uint8_t a);
+    // The output's pixels where the canvas blends into them itself: the
+    // software renderer's plain ARGB or XRGB surface; null elsewhere.
+    SDL_Surface* cpu_output() const;
+    std::uint64_t cpu_fills_ = 0;
     struct RowBands {
         int visible_from = 0;  // rows above show nothing
         int opaque_from = 0;   // rows from here down are fully opaque

@@ -1,5 +1,8 @@
 #include "game/shared/o_transition_out.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio.h"
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
@@ -8,6 +11,7 @@
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/scene_role.h"
+#include "game/shared/title_images.h"
 
 namespace game {
 
@@ -17,8 +21,23 @@ void o_transition_out::on_create() {
     depth = kDepth;
 }
 
+void o_transition_out::make_title_resident() {
+    engine::World& w = world();
+    if (title_.empty()) {
+        title_ = title_images(w);
+        for (const engine::SpriteInfo* s : title_) w.canvas().prefetch(*s);
+        return;  // the decoding has a frame's start
+    }
+    // All of them by full black, spread evenly over the dark frames left.
+    const auto frames_left =
+        static_cast<std::size_t>(std::max(1.0, std::ceil((1 - image_alpha) / kDarken - kEpsilon)));
+    const std::size_t now = (title_.size() - made_ + frames_left - 1) / frames_left;
+    for (std::size_t k = 0; k < now && made_ < title_.size(); ++k) w.canvas().warm(*title_[made_++]);
+}
+
 void o_transition_out::on_step() {
     if (fade_out == 1) {
+        if (type == "main") make_title_resident();
         image_alpha += kDarken;
         if (image_alpha >= 1 - kEpsilon) {
             image_alpha = 1;
@@ -44,6 +63,7 @@ void o_transition_out::at_full_black() {
         // Shown folded, so that its strip unfolds again on the title.
         if (auto* bank = w.find<BankDisplay>()) bank->fold();
         if (!here.music.empty()) w.audio().stop_track(here.music);
+        w.flush_textures_after_frame(title_);
         w.goto_scene(scene_for(w, Screen::Title, layout_of(global(w).ratio)));
     }
 }

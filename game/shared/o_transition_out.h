@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/entity.h"
 
@@ -9,6 +10,12 @@ namespace game {
 // The fade to black between scenes: darkens the old scene in 10 frames, makes
 // the change at full black, then clears the new scene in 17 frames. It survives
 // the scene change, so the entity that darkened is the one that clears.
+//
+// Going to the title, the dark frames also hand the textures over: the
+// title's images, decoded away from the frame loop from the first of them,
+// are made resident a few a frame, and at full black every other texture is
+// let go, so that the title's first frame makes none and a run's images do
+// not stay behind it.
 class o_transition_out : public engine::Entity {
     ZN_ENTITY(o_transition_out, engine::Entity)
 public:
@@ -31,6 +38,10 @@ public:
 
 private:
     void at_full_black();
+    void make_title_resident();
+
+    std::vector<const engine::SpriteInfo*> title_;  // the title's images, once decoding started
+    std::size_t made_ = 0;                          // how many of them are resident
 };
 
 // Creates a transition of the given type.

@@ -12,19 +12,10 @@
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/progress.h"
+#include "game/shared/title_images.h"
 
 namespace game {
 namespace {
-
-// The images each warm-up timer makes resident before the title and the story
-// need them (the trophies button's image is drawn twice in the second batch).
-constexpr std::array<std::array<std::string_view, 8>, 4> kWarmUp{{
-    {"bck_title", "s_main_title", "s_main_penguin"},
-    {"s_main_coin", "s_main_trophies", "s_play", "s_main_bank", "s_main_sound", "s_story_exit", "s_main_arrow",
-     "s_main_trophies"},
-    {"s_main_ostrich", "s_main_kiwi", "s_main_fish", "s_story1_paper", "s_story2_penguin"},
-    {"s_story3_earth", "s_story4_penguin", "s_story4_ostrich", "s_stairs", "s_story4_kiwi", "s_story4_fish"},
-}};
 
 // The story's sweat-drop paths, authored for the standard layout.
 constexpr std::array<const char*, 6> kSweatPaths{"p_sweat_top_right", "p_sweat_top_left", "p_sweat_middle_right",
@@ -49,12 +40,15 @@ void o_ini::on_create() {
     y = w.scene_height() / 2.0;
     for (int i = 0; i < 4; ++i) timers.arm(i, kWarmFrames[i]);
     timers.arm(4, kEndFrame);
+    // Decoded away from the frame loop from now on: each warm-up then only
+    // makes the textures.
+    for (const engine::SpriteInfo* s : title_images(w)) w.canvas().prefetch(*s);
 }
 
 void o_ini::on_timer(int i) {
     engine::World& w = world();
     if (i >= 0 && i < 4) {
-        for (std::string_view name : kWarmUp[static_cast<std::size_t>(i)])
+        for (std::string_view name : kTitleWarmUp[static_cast<std::size_t>(i)])
             if (!name.empty()) w.canvas().warm(w.sprite(std::string(name)));
         return;
     }

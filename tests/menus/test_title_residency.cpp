@@ -21,6 +21,8 @@
 #include "game/menus/o_unlock.h"
 #include "game/shared/global.h"
 #include "game/shared/o_story_buttons.h"
+#include "game/shared/o_transition_out.h"
+#include "game/shared/title_images.h"
 #include "game/story/o_story.h"
 #include "tests/support/fakes.h"
 #include "tests/support/game_fixture.h"
@@ -179,6 +181,31 @@ TEST_P(TitleResidency, TheStoryDecodesItsImagesOnceAndClosingLeavesTheTitlesOwn)
     tap(*world->find<game::o_main_story>());
     frames(5);
     EXPECT_GT(canvas->stats().image_decodes, seen.image_decodes);
+}
+
+// Back to the title from a run: the dark frames make the title's images
+// resident, and at full black the run's are let go, so that the title's
+// first frame makes no texture and the run's images do not stay behind it.
+TEST_P(TitleResidency, TheFadeToTheTitleMakesItsImagesResidentAndLetsTheRunsGo) {
+    const bool wide = GetParam().w == 1365;
+    const std::string run = wide ? "r_penguin_iphone" : "r_penguin";
+    const std::string title = wide ? "r_select_iphone" : "r_select";
+    open(run);
+    while (world->scene_name() != run) frame();
+    frames(60);
+    const engine::SpriteInfo& layer = world->sprite("bck_penguin_far");
+    ASSERT_TRUE(canvas->holds(layer));
+    game::create_transition(*world, "main");  // as the game over panel's main button does
+    while (world->scene_name() != title) {
+        ASSERT_LT(world->frame(), 400) << "never reached the title";
+        frame();
+    }
+    for (const engine::SpriteInfo* s : game::title_images(*world)) EXPECT_TRUE(canvas->holds(*s)) << s->name;
+    EXPECT_FALSE(canvas->holds(layer)) << "a run's image kept behind the title";
+    const engine::GfxStats before = canvas->stats();
+    frame();  // the title's first frame
+    EXPECT_EQ(canvas->stats().texture_creations, before.texture_creations);
+    EXPECT_EQ(canvas->stats().image_decodes, before.image_decodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TitleResidency, ::testing::Values(engine::Size{1024, 768}, engine::Size{1365, 768}),

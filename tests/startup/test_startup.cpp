@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/ini_store.h"
 #include "game/shared/progress.h"
+#include "game/shared/title_images.h"
 #include "game/shared/o_transition_out.h"
 #include "game/menus/o_selector_title.h"
 #include "game/shared/layout.h"
@@ -121,6 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFixture, LogoWarmsTheMenuImagesAtItsTimedFrames) {
     boot();
     frame();  // r_initial
+    frame();  // the logo's first: every image of the warm-ups starts decoding
+    std::vector<std::string> all;
+    for (const auto& batch : game::kTitleWarmUp)
+        for (std::string_view name : batch)
+            if (!name.empty() && std::find(all.begin(), all.end(), name) == all.end()) all.emplace_back(name);
+    for (std::string_view name : game::kTitleButtons) all.emplace_back(name);
+    EXPECT_EQ(fakes->canvas.prefetched, all);
+    boot();
+    frame();
     // The logo's own frames count from 1 after its start.
     std::map<int, std::vector<std::string>> warmed_at;
     for (int f = 1; f <= 110; ++f) {

@@ -104,9 +104,11 @@ public:
     void draw_surface(engine::SurfaceId, double, double) override {}
     void lose_surfaces() override { live_surfaces.clear(); }
     void warm(const engine::SpriteInfo& s) override { warmed.push_back(s.name); }
+    void prefetch(const engine::SpriteInfo& s) override { prefetched.push_back(s.name); }
     void flush_textures() override { ++flushes; }
     engine::GfxStats stats() const override { return {}; }
     int flushes = 0;
+    std::vector<std::string> prefetched;
 };
 
 // Game services whose state a test sets, counting what the game asked of them.
