@@ -113,8 +113,7 @@ SdlCanvas::SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* out
 }
 
 SdlCanvas::~SdlCanvas() {
-    for (auto& [path, pending] : decoding_) SDL_FreeSurface(pending.get().argb);
-    decoding_.clear();
+    decoding_.cancel_all();
     texts_.clear();
     drop_image_textures();  // the images and the stretched and turned copies made of them
     surfaces_.clear();

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <list>
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "engine/core/manifest.h"
 #include "engine/gfx/canvas.h"
 #include "engine/platform/platform.h"
+#include "engine/sdl/decode_pool.h"
 
 namespace engine {
 
@@ -357,7 +357,12 @@ private:
         SDL_Surface* argb = nullptr;
         RowBands whole{};  // the bands of the whole strip, worked out there too
     };
-    std::unordered_map<std::string, std::future<Decoded>> decoding_;
+    static DecodePool<Decoded>::Ops decode_ops();
+    // Two workers keep a frame's single upload fed; the decoded pictures
+    // waiting for their textures are held to a few large images' worth.
+    static constexpr unsigned kDecodeWorkers = 2;
+    static constexpr std::size_t kDecodeWaitingBytes = std::size_t{16} << 20;
+    DecodePool<Decoded> decoding_{decode_ops(), kDecodeWorkers, kDecodeWaitingBytes};
     GfxStats stats_{};
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

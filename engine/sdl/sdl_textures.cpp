@@ -82,11 +82,9 @@ const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
     // when none was or it failed (decoded here again, to say why).
     SurfacePtr argb;
     std::optional<RowBands> whole;
-    if (const auto it = decoding_.find(path); it != decoding_.end()) {
-        const Decoded done = it->second.get();  // waits if the worker is not done
-        decoding_.erase(it);
-        argb.reset(done.argb);
-        if (argb) whole = done.whole;
+    if (const std::optional<Decoded> done = decoding_.take(path)) {  // waits if a worker is on it
+        argb.reset(done->argb);
+        if (argb) whole = done->whole;
     }
     if (!argb) {
         const SurfacePtr decoded = decode_png(path);
@@ -166,32 +164,37 @@ void SdlCanvas::drop_image_textures(const std::set<std::string>& kept_paths) {
 
 void SdlCanvas::warm(const SpriteInfo& s) { image(s); }
 
-void SdlCanvas::prefetch(const SpriteInfo& s) {
-    const std::string path = asset_path(asset_dir_, s.file);
-    if (images_.count(path) || decoding_.count(path)) return;
-    decoding_.emplace(path, std::async(std::launch::async, [path]() -> Decoded {
-        Decoded done;
-        if (const SurfacePtr decoded(IMG_Load(path.c_str())); decoded)
-            done.argb = SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
-        // Scanning every pixel for the bands is as slow as the upload: here
-        // it costs the frame loop nothing.
-        if (done.argb) done.whole = row_bands(*done.argb, 0, done.argb->w);
-        // The thread is not one of SDL's: what SDL keeps for it (its error
-        // text) is freed by hand before it ends.
-        SDL_TLSCleanup();
-        return done;
-    }));
+DecodePool<SdlCanvas::Decoded>::Ops SdlCanvas::decode_ops() {
+    return {
+        .decode =
+            [](const std::string& path) {
+                Decoded done;
+                if (const SurfacePtr decoded(IMG_Load(path.c_str())); decoded)
+                    done.argb = SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+                // Scanning every pixel for the bands is as slow as the upload:
+                // on a worker it costs the frame loop nothing.
+                if (done.argb) done.whole = row_bands(*done.argb, 0, done.argb->w);
+                return done;
+            },
+        .bytes = [](const Decoded& d) { return d.argb ? static_cast<std::size_t>(d.argb->pitch) * d.argb->h : 0; },
+        .discard = [](Decoded& d) { SDL_FreeSurface(d.argb); },
+        // The threads are not SDL's: what SDL keeps for them (its error text)
+        // is freed by hand before they end.
+        .thread_done = [] { SDL_TLSCleanup(); },
+    };
 }
 
+void SdlCanvas::prefetch(const SpriteInfo& s) {
+    const std::string path = asset_path(asset_dir_, s.file);
+    if (images_.count(path) || decoding_.contains(path)) return;
+    decoding_.submit(path);
+}
 
 bool SdlCanvas::holds(const SpriteInfo& s) const { return images_.count(asset_path(asset_dir_, s.file)) != 0; }
 
 void SdlCanvas::release(const SpriteInfo& s) {
     const std::string path = asset_path(asset_dir_, s.file);
-    if (const auto it = decoding_.find(path); it != decoding_.end()) {
-        SDL_FreeSurface(it->second.get().argb);
-        decoding_.erase(it);
-    }
+    decoding_.cancel(path);
     std::erase_if(stretched_, [&](const Stretched& k) {
         if (k.name != s.name) return false;
         row_bands_.erase(k.tex.get());
