@@ -4,7 +4,7 @@
 # the loading scene's frames against a run frame in both layouts, beside the
 # yardstick, from a build in build/.
 #   tools/measure.sh                      every section below
-#   tools/measure.sh SECTION...           only those: yardstick startup memory step title story loading
+#   tools/measure.sh SECTION...           only those: yardstick startup memory step title scenes story loading
 #   DISPLAYS=1365x768 tools/measure.sh    only that layout, where a section measures both
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ bench=build/zandoo_bench
 yardstick=build/zandoo_yardstick
 displays=${DISPLAYS:-1024x768 1365x768}
 sections=("$@")
-((${#sections[@]})) || sections=(yardstick startup memory step title story loading)
+((${#sections[@]})) || sections=(yardstick startup memory step title scenes story loading)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -129,6 +129,39 @@ section_loading() {
         echo "$display, run frame of $world: $(( (b - a) / 100 )) instructions per frame"
     done
 }
+# One frame of each scene at rest or under way, against the yardstick: the
+# carousel turning (its arrow tapped every 20 frames), each world played by
+# the built-in player, the game over panel risen, the trophies screen open.
+# Each figure is the difference of two run lengths, 100 frames apart.
+section_scenes() {
+    echo "== a frame of each scene (callgrind, 100 frames' difference, software renderer)"
+    for display in $displays; do
+        wide=""
+        [ "$display" = 1365x768 ] && wide=_iphone
+        for f in $(seq 200 20 300); do echo "$f tap o_main_arrow"; done >"$tmp/carousel.txt"
+        echo "200 tap o_main_trophies" >"$tmp/trophies.txt"
+        per_frame() {  # name, start frame, then the program's options
+            local name=$1 from=$2
+            shift 2
+            local a b
+            a=$(instructions "$bin" --headless --seed 7 --frames "$from" --display "$display" --save-dir "$tmp/s_$name" "$@")
+            b=$(instructions "$bin" --headless --seed 7 --frames $((from + 100)) --display "$display" --save-dir "$tmp/s_$name" "$@")
+            echo "$display, $name: $(( (b - a) / 100 )) instructions per frame"
+        }
+        per_frame "carousel turning" 200 --input "$tmp/carousel.txt"
+        per_frame "trophies screen" 260 --input "$tmp/trophies.txt"
+        for world in r_penguin r_ostrich r_kiwi r_sea r_sea_outside; do
+            per_frame "$world$wide (built-in player)" 200 --scene "$world$wide" --autoplay
+        done
+        # Untouched, the penguin runs into the first obstacle; the panel has
+        # risen and rests from 90 frames after the hit (found in a trace).
+        "$bin" --headless --seed 7 --frames 600 --display "$display" --scene "r_penguin$wide" --trace "$tmp/go.json" \
+            --save-dir "$tmp/s_go" >/dev/null
+        over=$(grep -m1 '"type":"o_gameover"' "$tmp/go.json" | sed -E 's/^\{"frame":([0-9]+).*/\1/')
+        per_frame "game over panel" $((over + 90)) --scene "r_penguin$wide"
+    done
+}
+
 # The yardstick: a plain SDL program drawing a bare scene (three full-width
 # layers, 60 sprites, 10 lines of text) on the software renderer at 1365 x 768.
 # Every frame of the game there is read against half of it.
@@ -141,7 +174,7 @@ section_yardstick() {
 
 for section in "${sections[@]}"; do
     if ! declare -F "section_$section" >/dev/null; then
-        echo "measure.sh: no section $section (yardstick startup memory step title story loading)" >&2
+        echo "measure.sh: no section $section (yardstick startup memory step title scenes story loading)" >&2
         exit 2
     fi
     "section_$section"

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <deque>
 #include <filesystem>
@@ -75,6 +78,18 @@ void require_display() {
     throw UserError("no display found; run with --headless --frames N, or under xvfb-run for a virtual display");
 }
 
+// Large blocks (decoded images, the software renderer's textures) come and
+// go with the scenes. glibc raises its threshold for mapping a block on its
+// own each time one is freed, after which large blocks are carved from the
+// heap, and a fragmented heap keeps what a scene let go. A fixed threshold
+// maps every large block apart, so that memory let go leaves the process.
+void keep_large_blocks_mapped() {
+#ifdef __GLIBC__
+    constexpr int kMappedFrom = 128 * 1024;  // glibc's own first threshold
+    mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+#endif
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -102,6 +117,7 @@ public:
     Session(const Options& o, GameHooks& g) : opt_(o), game_(g) {}
 
     int run() {
+        keep_large_blocks_mapped();
         check_shot_folders(opt_.shots);
         const bool window = !opt_.headless;
         libs_.emplace(window);
