@@ -21,9 +21,9 @@ using testing_support::TempDir;
 // The title at the quarter of the standard layout's size (so a frame costs little),
 // positions in its display pixels. The bank pays the fish (1000) and a revive (100).
 // Below the surface the built-in player keeps the fish alive up to the first marker;
-// the escape up and, above, the dive back down are swipes of 100 scene pixels (25
-// here) while a marker shows, each when the player itself would have swiped, so
-// that the way out of the water is clear. Frames found from the trace of seed 7:
+// the escape up and, above, the dive back down are swipes of the least length that
+// counts, 64 scene pixels (16 here), while a marker shows, each when the player
+// itself would have swiped, so that the way out of the water is clear. Frames found from the trace of seed 7:
 // when a change to the game moves them, the scene list below names the first
 // scene the replay no longer reaches.
 constexpr const char* kDisplay = "256x192";
@@ -64,13 +64,13 @@ constexpr const char* kScript = R"(# the more panel, rolled out and in again
 901 autoplay on
 1289 autoplay off
 1289 press 128 100
-1290 move 128 75
-1291 release 128 75
+1290 move 128 84
+1291 release 128 84
 1300 autoplay on
 2024 autoplay off
 2024 press 128 100
-2025 move 128 125
-2026 release 128 125
+2025 move 128 116
+2026 release 128 116
 # left alone the fish meets an obstacle: revive; again: retry; and again: main
 2200 tap o_revive
 2390 tap o_retry
