@@ -51,7 +51,6 @@ constexpr int kChildWrites = 40;
 // many microseconds: a write takes two syncs, about a millisecond on a disk.
 constexpr int kMaxWaitedWrites = 1;
 constexpr int kMaxDelayMicroseconds = 1500;
-constexpr int kConcurrentWrites = 120;
 constexpr std::uint32_t kSeed = 20250101;
 
 // The n-th write of a saving program (from 1): the bank alone, then with the best
