@@ -215,7 +215,9 @@ ParseResult parse_options(int argc, const char* const* argv, const std::vector<O
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i] ? argv[i] : "";
         if (arg.size() < 2 || arg[0] != '-') {
-            result.error = "unexpected argument " + std::string(arg);
+            // An empty one ("" in a script) would leave the message naming nothing.
+            result.error = arg.empty() ? std::string("unexpected empty argument")
+                                       : "unexpected argument " + std::string(arg);
             return result;
         }
         std::string_view name = arg;

@@ -80,4 +80,24 @@ inline double lit_fraction(const std::filesystem::path& png) {
     return f;
 }
 
+// As run(), with `limits` (shell commands: "ulimit -f 0") set for the program
+// alone, and what it prints carried to the files through pipes, so that a limit
+// on the size of the files it may write leaves its messages be.
+inline Result run_limited(const std::string& args, const testing_support::TempDir& dir, const std::string& limits,
+                          const std::string& env = "") {
+    const std::filesystem::path out = dir.path / "stdout.txt", err = dir.path / "stderr.txt",
+                                code = dir.path / "code.txt";
+    const std::string cmd = "{ { (" + limits + "; exec env " + env + " " ZANDOO_BINARY_DIR "/zandoo " + args +
+                            "); echo $? >" + code.string() + "; } 2>&1 1>&3 | cat >" + err.string() +
+                            "; } 3>&1 | cat >" + out.string();
+    std::system(cmd.c_str());
+    Result r;
+    const std::string status = slurp(code);
+    r.code = status.empty() ? -1 : std::stoi(status);
+    if (r.code > 128) r.code = -1;  // the shell's way of saying a signal ended it
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
 }  // namespace program_test

@@ -1,5 +1,6 @@
-// The program as a user runs it: options, refused input, missing assets, the
-// headless trace and pictures, and one run in a real window.
+// The program as a user runs it: --help and --version, what a refused run leaves,
+// the headless trace and pictures, and runs in a real window. What it refuses, and
+// how it says so, is the table of test_bad_input.cpp.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -24,76 +25,6 @@ using program_test::Result;
 using program_test::run;
 using program_test::slurp;
 using testing_support::TempDir;
-
-struct RefusalCase {
-    const char* name;
-    const char* args;
-    const char* message_part;
-};
-
-class Refusals : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(Refusals, OneLineOnStandardErrorAndExitCodeTwo) {
-    TempDir dir;
-    dir.write("bad.txt", "# a comment\n10 press 1 2\n12 jump 3 4\n");
-    const std::string args = std::string(GetParam().args) + " --save-dir " + dir.path.string();
-    const Result r = run(args, dir, "cd " + dir.path.string() + " &&");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find(GetParam().message_part), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.rfind("zandoo: ", 0), 0u) << r.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Input, Refusals,
-    ::testing::Values(RefusalCase{"unknown_option", "--fly", "--fly"},
-                      RefusalCase{"headless_without_frames", "--headless", "--frames"},
-                      RefusalCase{"bad_display", "--headless --frames 2 --display 12", "--display"},
-                      RefusalCase{"bad_frames", "--headless --frames -3", "--frames"},
-                      RefusalCase{"missing_replay", "--headless --frames 2 --input nowhere.txt", "nowhere.txt"},
-                      RefusalCase{"bad_replay_line", "--headless --frames 20 --input bad.txt", "bad.txt:3"},
-                      RefusalCase{"unknown_scene", "--headless --frames 2 --scene r_moon", "r_moon"},
-                      // bad.txt is a file: no folder can be made under it, not even by root.
-                      RefusalCase{"unwritable_trace", "--headless --frames 2 --trace bad.txt/t.jsonl",
-                                  "bad.txt/t.jsonl"},
-                      RefusalCase{"game_option_without_value", "--headless --frames 2 --scene=",
-                                  "zandoo: --scene needs NAME, got nothing"},
-                      RefusalCase{"game_flag_with_value", "--headless --frames 2 --autoplay=1",
-                                  "zandoo: --autoplay takes no value, got 1"},
-                      RefusalCase{"shot_without_a_folder", "--headless --frames 20 --shot 10:bad.txt/a.png",
-                                  "cannot write the picture bad.txt/a.png"},
-                      RefusalCase{"trace_on_a_full_disk", "--headless --frames 30 --trace /dev/full",
-                                  "cannot write the trace file /dev/full"}),
-    [](const auto& p) { return std::string(p.param.name); });
-
-TEST(Assets, AMissingAssetFileStopsTheStartNamingTheFile) {
-    TempDir dir;
-    dir.write("manifest.txt", "image bck_title title.png w=4 h=4\n");
-    const Result r = run("--headless --frames 2", dir, "ZANDOO_ASSETS=" + dir.path.string());
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("title.png"), std::string::npos) << r.err;
-}
-
-TEST(Assets, ABrokenManifestStopsTheStartNamingTheLine) {
-    TempDir dir;
-    dir.write("manifest.txt", "sprite s_x x.png frames=0 w=4 h=4 origin=0,0 bbox=0,0,4,4\n");
-    const Result r = run("--headless --frames 2", dir, "ZANDOO_ASSETS=" + dir.path.string());
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("manifest.txt:1"), std::string::npos) << r.err;
-}
-
-// Text from the manifest reaches the terminal escaped, on one line.
-TEST(Assets, ControlBytesInTheManifestNeverReachTheTerminal) {
-    TempDir dir;
-    dir.write("manifest.txt", "image bck_title t\x1b[31m.png w=4 h=4\n");
-    const Result r = run("--headless --frames 2", dir, "ZANDOO_ASSETS=" + dir.path.string());
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(lines(r.err), 1) << r.err;
-    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("t\\e[31m.png"), std::string::npos) << r.err;
-}
 
 // The game's options among the engine's, in the words the command line has always had.
 TEST(Help, HelpAndVersionExitCleanly) {
@@ -122,16 +53,6 @@ TEST(Help, HelpAndVersionExitCleanly) {
     EXPECT_EQ(r.out.rfind("zandoo ", 0), 0u);
     EXPECT_EQ(lines(r.out), 1) << r.out;
     EXPECT_GT(r.out.size(), std::string("zandoo \n").size()) << "a version follows the name";
-}
-
-// A value holding a newline and an escape sequence is shown escaped, on one line.
-TEST(Messages, ControlBytesInAValueNeverReachTheTerminal) {
-    TempDir dir;
-    const Result r = run("--headless --frames \"$(printf '1\\n\\033[31m')\"", dir);
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "zandoo: --frames needs a whole number > 0, got 1\\n\\e[31m\n");
-    EXPECT_EQ(lines(r.err), 1);
-    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
 }
 
 // A refused run creates no per-user folder (SDL makes it when asked where it is)
@@ -235,28 +156,6 @@ TEST(Window, OnTheOffscreenDriverTheProgramEndsCleanly) {
     const Result r = run("--frames 30 --mute --save-dir " + dir.path.string(), dir, "SDL_VIDEODRIVER=offscreen");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
-}
-
-TEST(Window, ABrokenFontStopsTheStartWithOneLine) {
-    TempDir dir;
-    const fs::path assets = dir.path / "assets";
-    fs::copy(ZANDOO_ASSET_DIR, assets, fs::copy_options::recursive);
-    std::string font;
-    std::istringstream manifest(slurp(assets / "manifest.txt"));
-    for (std::string line; std::getline(manifest, line);) {
-        std::istringstream words(line);
-        std::string kind, name;
-        words >> kind >> name >> font;
-        if (kind == "font") break;
-        font.clear();
-    }
-    ASSERT_FALSE(font.empty()) << "the manifest names a font";
-    std::ofstream(assets / font, std::ios::binary) << "not a font at all";
-    const Result r = run("--frames 30 --mute --save-dir " + dir.path.string(), dir,
-                         "SDL_VIDEODRIVER=offscreen ZANDOO_ASSETS=" + assets.string());
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find(font), std::string::npos) << r.err;
 }
 
 // The mean difference of two pictures of one size, per colour channel, 0 to 255.
