@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Measures what the closing notes report: start-up time, peak memory and the
 # instruction cost of one step, of a title frame and of the loading scene's
-# frames against a run frame in both layouts, from a build in build/.
-#   tools/measure.sh            everything below
+# frames against a run frame in both layouts, and a window's frame times,
+# from a build in build/.
+#   tools/measure.sh [SECTION...]   the sections named, in that order; all of them without
+#   sections: startup memory step title story loading window
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/zandoo
@@ -18,6 +20,7 @@ instructions() {
     grep -E '^summary:|^totals:' "$tmp/cg.out-01" | head -1 | awk '{print $2}'
 }
 
+section_startup() {
 echo "== start-up to the first frame, headless (10 runs, wall time)"
 best=999999
 for i in $(seq 10); do
@@ -28,16 +31,22 @@ for i in $(seq 10); do
     (( ms < best )) && best=$ms
 done
 echo "best of 10: ${best} ms"
+}
 
+section_memory() {
 echo "== peak memory, headless run of 600 frames"
 /usr/bin/time -f "%M" -o "$tmp/rss" "$bin" --headless --frames 600 --save-dir "$tmp" >/dev/null
 echo "max resident: $(( $(cat "$tmp/rss") / 1024 )) MB"
+}
 
+section_step() {
 echo "== one step of a scene of 200 entities (callgrind, 2000 minus 1000 steps)"
 a=$(instructions "$bench" --benchmark_filter='^steps200/1000/')
 b=$(instructions "$bench" --benchmark_filter='^steps200/2000/')
 echo "instructions per step: $(( (b - a) / 1000 ))"
+}
 
+section_title() {
 echo "== one title frame, step and software drawing (callgrind, 300 minus 200 frames from the start)"
 # Frames 200 to 300 are the title at rest (it comes up at frame 160 and its
 # buttons rest by 190); "panel moving" taps the more button every 12 frames,
@@ -52,7 +61,9 @@ for display in 1024x768 1365x768; do
         echo "$display, $what: $(( (b - a) / 100 )) instructions per frame"
     done
 done
+}
 
+section_story() {
 echo "== each story page against a run frame (callgrind, 500 minus 400 frames, software renderer)"
 # The story opens at frame 200; the forward arrow, at rest from frame 221,
 # turns a page each tap. By frame 400 every page's actors are under way.
@@ -71,7 +82,9 @@ for display in 1024x768 1365x768; do
         echo "$display, story page $page: $(( (b - a) / 100 )) instructions per frame"
     done
 done
+}
 
+section_loading() {
 echo "== the loading scene's frames against a run frame (callgrind, each loading frame as the difference of two lengths)"
 # Reached as a player reaches it: the title's play button at frame 200, the
 # curtain, then the loading scene, whose frame 1 is the first program frame
@@ -108,3 +121,75 @@ for display in 1024x768 1365x768; do
     b=$(instructions "$bin" --headless --seed 7 --autoplay --frames 300 --display "$display" --scene "$world" --save-dir "$tmp")
     echo "$display, run frame of $world: $(( (b - a) / 100 )) instructions per frame"
 done
+}
+
+# The game in a window under Xvfb, on the renderer SDL picks there: the frame
+# times of a tour of the scene changes (tools/replays/window_tour.txt: title,
+# loading, run, game over, retry, run, game over, main, title) in both layouts,
+# read by tools/frame_times.py; the cold start to the first frame shown, in a
+# window and headless; the peak memory of the game in a window against the
+# yardstick's (a plain SDL program drawing a bare scene through the software
+# renderer in a window).
+section_window() {
+    echo "== a window under Xvfb: frame times through the scene changes, cold start, peak memory"
+    if ! command -v xvfb-run >/dev/null; then
+        echo "xvfb-run is missing (Debian's xvfb package)"
+        return 1
+    fi
+    cat >"$tmp/window.sh" <<'SCRIPT'
+set -euo pipefail
+tmp=$1 bin=$2 yardstick=$3
+# No sound card under Xvfb: the game opens SDL's dummy output and mixes into it.
+export SDL_AUDIODRIVER=dummy
+tour=tools/replays/window_tour.txt frames=1320
+
+# The cold start of one run: from the system clock just before the launch to
+# the first frame shown (the log's clock0 on the system clock, plus that
+# frame's time). What the shell takes to start the program counts against it.
+cold_start() {
+    local launched
+    launched=$(date +%s%6N)
+    "$bin" "$@" --frame-times "$tmp/cold.txt" --save-dir "$tmp/cold" >/dev/null
+    awk -v launched="$launched" '
+        NR == 1 { split($0, w, "clock0_unix_us="); clock0 = w[2] }
+        NR == 3 { printf "%.1f\n", (clock0 + $8 - launched) / 1000 }' "$tmp/cold.txt"
+}
+for mode in window headless; do
+    args=(--frames 1 --display 1365x768)
+    [ "$mode" = headless ] && args+=(--headless)
+    runs=$(for i in $(seq 7); do cold_start "${args[@]}"; done | sort -n)
+    echo "cold start to the first frame shown, $mode: best $(head -1 <<<"$runs") ms," \
+         "median $(sed -n 4p <<<"$runs") ms of 7 runs"
+done
+
+for display in 1365x768 1024x768; do
+    /usr/bin/time -f %M -o "$tmp/rss_$display" "$bin" --seed 7 --frames "$frames" --display "$display" \
+        --input "$tour" --frame-times "$tmp/window_$display.txt" --save-dir "$tmp/window_$display" >/dev/null
+    python3 tools/frame_times.py "$tmp/window_$display.txt" --label "window $display, the tour"
+done
+
+# The same in the wide layout on SDL's software renderer, which the yardstick uses.
+SDL_RENDER_DRIVER=software /usr/bin/time -f %M -o "$tmp/rss_software" "$bin" --seed 7 --frames "$frames" \
+    --display 1365x768 --input "$tour" --frame-times "$tmp/window_software.txt" \
+    --save-dir "$tmp/window_software" >/dev/null
+python3 tools/frame_times.py "$tmp/window_software.txt" --label "window 1365x768, the tour, software renderer"
+/usr/bin/time -f %M -o "$tmp/rss_yardstick" "$yardstick" --window --frames "$frames" >/dev/null
+mb() { awk '{ printf "%.1f", $1 / 1024 }' "$1"; }
+echo "peak resident in a window over $frames frames at 1365x768: the game $(mb "$tmp/rss_1365x768") MB" \
+     "(the software renderer forced: $(mb "$tmp/rss_software") MB), the yardstick $(mb "$tmp/rss_yardstick") MB;" \
+     "the game over the yardstick: $(awk -v g="$(cat "$tmp/rss_1365x768")" -v y="$(cat "$tmp/rss_yardstick")" \
+        'BEGIN { printf "%.1f", (g - y) / 1024 }') MB"
+SCRIPT
+    xvfb-run -a -s "-screen 0 1365x768x24" bash "$tmp/window.sh" "$tmp" "$bin" build/zandoo_yardstick
+}
+
+all_sections=(startup memory step title story loading window)
+sections=("$@")
+[ ${#sections[@]} -eq 0 ] && sections=("${all_sections[@]}")
+for s in "${sections[@]}"; do
+    if ! declare -F "section_$s" >/dev/null; then
+        echo "measure.sh: no section $s; the sections: ${all_sections[*]}" >&2
+        exit 2
+    fi
+done
+for s in "${sections[@]}"; do "section_$s"; done
