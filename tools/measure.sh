@@ -2,9 +2,9 @@
 # Measures what the closing notes report: start-up time, peak memory and the
 # instruction cost of one step, of a title frame, of the story's pages and of
 # the loading scene's frames against a run frame in both layouts, beside the
-# yardstick, from a build in build/.
+# yardstick, and a window's frame times, from a build in build/.
 #   tools/measure.sh                      every section below
-#   tools/measure.sh SECTION...           only those: yardstick startup memory step title scenes story loading
+#   tools/measure.sh SECTION...           only those: yardstick startup memory step title scenes story loading window
 #   DISPLAYS=1365x768 tools/measure.sh    only that layout, where a section measures both
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ bench=build/zandoo_bench
 yardstick=build/zandoo_yardstick
 displays=${DISPLAYS:-1024x768 1365x768}
 sections=("$@")
-((${#sections[@]})) || sections=(yardstick startup memory step title scenes story loading)
+((${#sections[@]})) || sections=(yardstick startup memory step title scenes story loading window)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -162,6 +162,66 @@ section_scenes() {
     done
 }
 
+# The game in a window under Xvfb, on the renderer SDL picks there: the frame
+# times of a tour of the scene changes (tools/replays/window_tour.txt: title,
+# loading, run, game over, retry, run, game over, main, title) in both layouts,
+# read by tools/frame_times.py; the cold start to the first frame shown, in a
+# window and headless; the peak memory of the game in a window against the
+# yardstick's (a plain SDL program drawing a bare scene through the software
+# renderer in a window).
+section_window() {
+    echo "== a window under Xvfb: frame times through the scene changes, cold start, peak memory"
+    if ! command -v xvfb-run >/dev/null; then
+        echo "xvfb-run is missing (Debian's xvfb package)"
+        return 1
+    fi
+    cat >"$tmp/window.sh" <<'SCRIPT'
+set -euo pipefail
+tmp=$1 bin=$2 yardstick=$3
+# No sound card under Xvfb: the game opens SDL's dummy output and mixes into it.
+export SDL_AUDIODRIVER=dummy
+tour=tools/replays/window_tour.txt frames=1320
+
+# The cold start of one run: from the system clock just before the launch to
+# the first frame shown (the log's clock0 on the system clock, plus that
+# frame's time). What the shell takes to start the program counts against it.
+cold_start() {
+    local launched
+    launched=$(date +%s%6N)
+    "$bin" "$@" --frame-times "$tmp/cold.txt" --save-dir "$tmp/cold" >/dev/null
+    awk -v launched="$launched" '
+        NR == 1 { split($0, w, "clock0_unix_us="); clock0 = w[2] }
+        NR == 3 { printf "%.1f\n", (clock0 + $8 - launched) / 1000 }' "$tmp/cold.txt"
+}
+for mode in window headless; do
+    args=(--frames 1 --display 1365x768)
+    [ "$mode" = headless ] && args+=(--headless)
+    runs=$(for i in $(seq 7); do cold_start "${args[@]}"; done | sort -n)
+    echo "cold start to the first frame shown, $mode: best $(head -1 <<<"$runs") ms," \
+         "median $(sed -n 4p <<<"$runs") ms of 7 runs"
+done
+
+for display in 1365x768 1024x768; do
+    /usr/bin/time -f %M -o "$tmp/rss_$display" "$bin" --seed 7 --frames "$frames" --display "$display" \
+        --input "$tour" --frame-times "$tmp/window_$display.txt" --save-dir "$tmp/window_$display" >/dev/null
+    python3 tools/frame_times.py "$tmp/window_$display.txt" --label "window $display, the tour"
+done
+
+# The same in the wide layout on SDL's software renderer, which the yardstick uses.
+SDL_RENDER_DRIVER=software /usr/bin/time -f %M -o "$tmp/rss_software" "$bin" --seed 7 --frames "$frames" \
+    --display 1365x768 --input "$tour" --frame-times "$tmp/window_software.txt" \
+    --save-dir "$tmp/window_software" >/dev/null
+python3 tools/frame_times.py "$tmp/window_software.txt" --label "window 1365x768, the tour, software renderer"
+/usr/bin/time -f %M -o "$tmp/rss_yardstick" "$yardstick" --window --frames "$frames" >/dev/null
+mb() { awk '{ printf "%.1f", $1 / 1024 }' "$1"; }
+echo "peak resident in a window over $frames frames at 1365x768: the game $(mb "$tmp/rss_1365x768") MB" \
+     "(the software renderer forced: $(mb "$tmp/rss_software") MB), the yardstick $(mb "$tmp/rss_yardstick") MB;" \
+     "the game over the yardstick: $(awk -v g="$(cat "$tmp/rss_1365x768")" -v y="$(cat "$tmp/rss_yardstick")" \
+        'BEGIN { printf "%.1f", (g - y) / 1024 }') MB"
+SCRIPT
+    xvfb-run -a -s "-screen 0 1365x768x24" bash "$tmp/window.sh" "$tmp" "$bin" "$yardstick"
+}
+
 # The yardstick: a plain SDL program drawing a bare scene (three full-width
 # layers, 60 sprites, 10 lines of text) on the software renderer at 1365 x 768.
 # Every frame of the game there is read against half of it.
@@ -174,7 +234,7 @@ section_yardstick() {
 
 for section in "${sections[@]}"; do
     if ! declare -F "section_$section" >/dev/null; then
-        echo "measure.sh: no section $section (yardstick startup memory step title scenes story loading)" >&2
+        echo "measure.sh: no section $section (yardstick startup memory step title scenes story loading window)" >&2
         exit 2
     fi
     "section_$section"

@@ -12,7 +12,7 @@ namespace {
 constexpr int kMaxSide = 16384;  // far beyond any real screen, small enough for any surface size
 constexpr std::size_t kHelpColumn = 20;  // where the descriptions of --help start, after the indent
 
-enum class Id { Display, SaveDir, Mute, Headless, Frames, Seed, Input, Trace, Shot, Help, Version };
+enum class Id { Display, SaveDir, Mute, Headless, Frames, Seed, Input, Trace, FrameTimes, Shot, Help, Version };
 
 struct Rule {
     std::string_view name;
@@ -35,6 +35,8 @@ constexpr Rule kRunRules[] = {
      "seed the random source from S and a counter instead of the clock"},
     {"--input", Id::Input, "FILE", "FILE", "play the touches of a replay script"},
     {"--trace", Id::Trace, "FILE", "FILE", "write what each frame did to FILE, one JSON object a line"},
+    {"--frame-times", Id::FrameTimes, "FILE", "FILE",
+     "write each frame's step, draw and present time in microseconds to FILE"},
     {"--shot", Id::Shot, "F:FILE.png", "F:FILE.png", "save the picture of frame F (counted from 0); may be repeated"},
 };
 constexpr Rule kExitRules[] = {
@@ -137,9 +139,13 @@ bool apply_value(Options& o, Id id, std::string_view value) {
         }
         case Id::SaveDir:
         case Id::Input:
-        case Id::Trace: {
+        case Id::Trace:
+        case Id::FrameTimes: {
             if (value.empty()) return false;
-            std::string& field = id == Id::SaveDir ? o.save_dir : id == Id::Input ? o.input_file : o.trace_file;
+            std::string& field = id == Id::SaveDir  ? o.save_dir
+                                 : id == Id::Input ? o.input_file
+                                 : id == Id::Trace ? o.trace_file
+                                                   : o.frame_times_file;
             field = std::string(value);
             return true;
         }

@@ -36,6 +36,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string input_file;
     std::string trace_file;
+    std::string frame_times_file;
     std::vector<Shot> shots;  // in command-line order
     bool help = false;
     bool version = false;

@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/core/asset_names.h"
 #include "engine/core/fixed_step.h"
 #include "engine/core/frame.h"
+#include "engine/core/frame_times.h"
 #include "engine/core/replay.h"
 #include "engine/core/report.h"
 #include "engine/core/user_error.h"
@@ -109,6 +111,34 @@ void check_shot_folders(const std::vector<Shot>& shots) {
     }
 }
 
+// The frame times written over the replay script being played, or over the
+// trace, would destroy the one and garble both.
+void check_frame_times_file(const Options& o) {
+    namespace fs = std::filesystem;
+    if (o.frame_times_file.empty()) return;
+    const auto same = [](const std::string& a, const std::string& b) {
+        if (b.empty()) return false;
+        std::error_code ea, eb;
+        const fs::path pa = fs::weakly_canonical(a, ea), pb = fs::weakly_canonical(b, eb);
+        return ea || eb ? a == b : pa == pb;
+    };
+    if (same(o.frame_times_file, o.input_file))
+        throw UserError("--frame-times and --input name the same file " + o.frame_times_file);
+    if (same(o.frame_times_file, o.trace_file))
+        throw UserError("--frame-times and --trace name the same file " + o.frame_times_file);
+}
+
+// The renderer's name as SDL gives it, for the frame times.
+std::string renderer_name(SDL_Window* window) {
+    if (!window) return "software";  // headless draws with SDL's software renderer
+    SDL_RendererInfo info{};
+    SDL_Renderer* r = SDL_GetRenderer(window);
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name) return "unknown";
+    std::string name = info.name;
+    if (info.flags & SDL_RENDERER_PRESENTVSYNC) name += "+vsync";
+    return name;
+}
+
 // Everything one run of the program holds. The members are declared in the
 // order they are made, so they are destroyed in reverse: the world before the
 // canvas, the canvas before the window, and SDL itself last of all.
@@ -117,8 +147,13 @@ public:
     Session(const Options& o, GameHooks& g) : opt_(o), game_(g) {}
 
     int run() {
+        clock0_ = std::chrono::steady_clock::now();
+        clock0_unix_us_ = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
         keep_large_blocks_mapped();
         check_shot_folders(opt_.shots);
+        check_frame_times_file(opt_);
         const bool window = !opt_.headless;
         libs_.emplace(window);
         if (window) require_display();
@@ -128,7 +163,11 @@ public:
         load_script();
         window ? open_window() : open_headless();
 
-        world_ = std::make_unique<World>(Services{&manifest_, canvas_.get(), audio_.get(), platform_.get(), &log_});
+        // With frame times the world draws through a canvas that notes when the
+        // drawing and the present begin and end.
+        if (!opt_.frame_times_file.empty()) timed_ = std::make_unique<TimedCanvas>(*canvas_);
+        Canvas* canvas = timed_ ? static_cast<Canvas*>(timed_.get()) : canvas_.get();
+        world_ = std::make_unique<World>(Services{&manifest_, canvas, audio_.get(), platform_.get(), &log_});
         World& world = *world_;
         world.random().set_replay_seed(opt_.seed);
         world.random().seed_from_clock();
@@ -136,6 +175,7 @@ public:
         world.view().port_h = display_.h;
         if (game_.setup) game_.setup(world, opt_);
         if (!opt_.trace_file.empty()) trace_.emplace(opt_.trace_file, game_.trace_values);
+        open_frame_times();
         open_storage(world);
 
         autoplay_ = game_.autoplay_at_start && game_.autoplay_at_start(opt_);
@@ -184,6 +224,18 @@ private:
         platform_ = std::make_unique<SdlPlatform>(window_.get(), display_, log_);
     }
 
+    void open_frame_times() {
+        if (!timed_) return;
+        try {
+            frame_times_.emplace(opt_.frame_times_file);
+            frame_times_->write_header(renderer_name(window_.get()), display_, clock0_unix_us_);
+        } catch (...) {
+            if (trace_) trace_->discard();
+            throw;
+        }
+        timer_.emplace(*frame_times_, *timed_, clock0_);
+    }
+
     // Last of the start: SDL_GetPrefPath and the game's storage create folders,
     // which a refused start must not leave behind. Should it fail, the trace
     // file made just before goes too.
@@ -194,6 +246,7 @@ private:
             if (game_.open_storage) game_.open_storage(world);
         } catch (...) {
             if (trace_) trace_->discard();
+            if (frame_times_) frame_times_->discard();
             throw;
         }
     }
@@ -206,6 +259,7 @@ private:
             if (Trace::end_worth_recording(log_)) trace_->write_end(frames_run, world, log_);
             trace_->close();
         }
+        if (frame_times_) frame_times_->close();
         log_.clear();
     }
 
@@ -262,6 +316,7 @@ private:
                                     throw UserError("cannot write the picture " + shot.file);
                             }
                             if (trace_) trace_->write_frame(frame_, world, log);
+                            if (timer_) timer_->recorded(world, frame_);
                         }};
     }
 
@@ -276,8 +331,10 @@ private:
         const std::int64_t frames = opt_.frames.value_or(0);
         const FrameRun run = frame_run(true, FixedStep::kStepMs);
         for (frame_ = 0; frame_ < frames && !world.quit_requested(); ++frame_) {
+            if (timer_) timer_->step_begins();
             scripted_input(world, frame_);
             run_frame(world, run);
+            if (timer_) timer_->step_ends();
         }
         return frame_;
     }
@@ -312,6 +369,7 @@ private:
             // this batch ends (steps-1-k) steps and the leftover before now.
             const double now_ms = static_cast<double>(SDL_GetTicks64());
             for (int k = 0; k < steps && !world.quit_requested() && (limit < 0 || frame_ < limit); ++k) {
+                if (timer_) timer_->step_begins();
                 const double step_end = now_ms - (steps - 1 - k) * FixedStep::kStepMs - stepper.pending_ms();
                 while (!pending.empty() && (pending.front().first <= step_end || k == steps - 1)) {
                     world.give_input(pending.front().second);
@@ -319,9 +377,12 @@ private:
                 }
                 scripted_input(world, frame_);
                 // One drawing a batch, and one for every frame a picture is asked of.
+                // The last frame of --frames is drawn even when it ends a batch early.
                 const bool shot = shot_wanted(frame_);
                 if (shot) canvas_->capture_next_frame();
-                run_frame(world, k == steps - 1 || shot ? drawn : undrawn);
+                const bool batch_end = k == steps - 1 || frame_ + 1 == limit;
+                run_frame(world, batch_end || shot ? drawn : undrawn);
+                if (timer_) timer_->step_ends();
                 ++frame_;
             }
         }
@@ -403,10 +464,15 @@ private:
     Size display_{}, desktop_{};
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<TimedCanvas> timed_;  // over canvas_, with frame times
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<SdlPlatform> platform_;
     std::unique_ptr<World> world_;
     std::optional<Trace> trace_;
+    std::optional<FrameTimesFile> frame_times_;
+    std::optional<FrameTimer> timer_;
+    std::chrono::steady_clock::time_point clock0_{};  // the run's start, frame times count from it
+    std::int64_t clock0_unix_us_ = 0;
     std::int64_t frame_ = 0;  // the frame being run
     bool autoplay_ = false;
     double last_display_x_ = 0, last_display_y_ = 0;

@@ -41,6 +41,7 @@ TEST(Help, HelpAndVersionExitCleanly) {
               "  --seed S            seed the random source from S and a counter instead of the clock\n"
               "  --input FILE        play the touches of a replay script\n"
               "  --trace FILE        write what each frame did to FILE, one JSON object a line\n"
+              "  --frame-times FILE  write each frame's step, draw and present time in microseconds to FILE\n"
               "  --shot F:FILE.png   save the picture of frame F (counted from 0); may be repeated\n"
               "  --scene NAME        go straight to that scene once start-up is done\n"
               "  --autoplay          a built-in player takes the touches\n"

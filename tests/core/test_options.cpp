@@ -34,7 +34,7 @@ TEST(Options, NoArgumentsLeaveEveryDefault) {
     EXPECT_FALSE(o.frames);
     EXPECT_FALSE(o.seed);
     EXPECT_FALSE(o.mute || o.headless || o.help || o.version);
-    EXPECT_TRUE(o.save_dir.empty() && o.input_file.empty() && o.trace_file.empty());
+    EXPECT_TRUE(o.save_dir.empty() && o.input_file.empty() && o.trace_file.empty() && o.frame_times_file.empty());
     EXPECT_TRUE(o.shots.empty());
     EXPECT_TRUE(o.game.empty());
     EXPECT_FALSE(o.given("--autoplay"));
@@ -44,7 +44,8 @@ TEST(Options, NoArgumentsLeaveEveryDefault) {
 TEST(Options, EveryOptionReachesItsField) {
     ParseResult r = parse({"--display", "1024x768", "--save-dir", "/tmp/s", "--mute", "--headless", "--frames",
                            "600", "--seed", "18446744073709551615", "--input", "in.txt", "--trace", "t.jsonl",
-                           "--shot", "0:a.png", "--shot", "599:dir/b.PNG", "--scene", "r_penguin", "--autoplay"});
+                           "--frame-times", "times.txt", "--shot", "0:a.png", "--shot", "599:dir/b.PNG", "--scene",
+                           "r_penguin", "--autoplay"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     EXPECT_EQ(o.display, (Size{1024, 768}));
@@ -55,6 +56,7 @@ TEST(Options, EveryOptionReachesItsField) {
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.input_file, "in.txt");
     EXPECT_EQ(o.trace_file, "t.jsonl");
+    EXPECT_EQ(o.frame_times_file, "times.txt");
     EXPECT_EQ(o.shots, (std::vector<Shot>{{0, "a.png"}, {599, "dir/b.PNG"}}));
     EXPECT_EQ(o.value("--scene"), "r_penguin");
     EXPECT_TRUE(o.given("--autoplay"));
@@ -63,7 +65,7 @@ TEST(Options, EveryOptionReachesItsField) {
 
 TEST(Options, EqualsFormMatchesSeparateForm) {
     ParseResult r = parse({"--display=800x600", "--frames=10", "--seed=0", "--shot=3:x:y.png", "--scene=tutorial",
-                           "--input=--odd-name"});
+                           "--input=--odd-name", "--frame-times=f=t.txt"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.display, (Size{800, 600}));
     EXPECT_EQ(r.options.frames, 10);
@@ -72,6 +74,8 @@ TEST(Options, EqualsFormMatchesSeparateForm) {
     EXPECT_EQ(r.options.shots, (std::vector<Shot>{{3, "x:y.png"}}));
     EXPECT_EQ(r.options.value("--scene"), "tutorial");
     EXPECT_EQ(r.options.input_file, "--odd-name");
+    // Only the first '=' splits off the value.
+    EXPECT_EQ(r.options.frame_times_file, "f=t.txt");
 }
 
 TEST(Options, LastValueWinsAndShotsAccumulate) {
@@ -164,6 +168,9 @@ TEST(Options, RefusalsNameTheProblem) {
         {{"--frames="}, "--frames needs a whole number > 0, got nothing"},
         {{"--frames"}, "--frames needs a whole number > 0"},
         {{"--input", "--mute"}, "--input needs FILE"},
+        {{"--frame-times"}, "--frame-times needs FILE"},
+        {{"--frame-times="}, "--frame-times needs FILE, got nothing"},
+        {{"--frame-times", "--headless"}, "--frame-times needs FILE"},
         {{"--save-dir="}, "--save-dir needs DIR, got nothing"},
         {{"--scene", ""}, "--scene needs NAME, got nothing"},
         {{"--shot", "4:a.gif"}, "--shot needs F:FILE.png, got 4:a.gif"},
@@ -213,7 +220,8 @@ TEST(Options, UsageListsEveryOptionWithTheGamesBeforeHelp) {
     EXPECT_EQ(text.rfind("usage: runner [options]\n", 0), 0u) << text;
     std::size_t last = 0;
     for (const char* name : {"--display WxH", "--save-dir DIR", "--mute", "--headless", "--frames N", "--seed S",
-                             "--input FILE", "--trace FILE", "--shot F:FILE.png", "--scene NAME", "--autoplay",
+                             "--input FILE", "--trace FILE", "--frame-times FILE", "--shot F:FILE.png",
+                             "--scene NAME", "--autoplay",
                              "--help", "--version"}) {
         const std::size_t at = text.find(std::string("\n  ") + name + " ");
         ASSERT_NE(at, std::string::npos) << name;
