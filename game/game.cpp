@@ -90,6 +90,7 @@ engine::GameHooks make_game() {
         }
         session->state.direct_scene = scene;
     };
+    h.storage_files = {Progress::kFileName, std::string(Progress::kFileName) + ".unread"};
     h.open_storage = [session](engine::World& w) {
         const std::string dir = w.platform().storage_dir();
         if (!dir.empty()) {

@@ -113,19 +113,35 @@ void check_shot_folders(const std::vector<Shot>& shots) {
 
 // The frame times written over the replay script being played, or over the
 // trace, would destroy the one and garble both.
-void check_frame_times_file(const Options& o) {
+// The files the program writes on request must not be one it reads: a trace
+// or a picture named like the replay script, or like a file the game keeps in
+// its storage folder (the progress file), would be emptied before the game
+// ever read it. Two of them naming one file would garble both.
+void check_output_files(const Options& o, const std::string& storage_dir, const std::vector<std::string>& kept) {
     namespace fs = std::filesystem;
-    if (o.frame_times_file.empty()) return;
     const auto same = [](const std::string& a, const std::string& b) {
-        if (b.empty()) return false;
+        if (a.empty() || b.empty()) return false;
         std::error_code ea, eb;
         const fs::path pa = fs::weakly_canonical(a, ea), pb = fs::weakly_canonical(b, eb);
         return ea || eb ? a == b : pa == pb;
     };
-    if (same(o.frame_times_file, o.input_file))
-        throw UserError("--frame-times and --input name the same file " + o.frame_times_file);
-    if (same(o.frame_times_file, o.trace_file))
-        throw UserError("--frame-times and --trace name the same file " + o.frame_times_file);
+    struct Named {
+        const char* option;
+        std::string file;
+    };
+    std::vector<Named> written{{"--trace", o.trace_file}, {"--frame-times", o.frame_times_file}};
+    for (const Shot& shot : o.shots) written.push_back({"--shot", shot.file});
+    std::vector<Named> read{{"--input", o.input_file}};
+    if (!storage_dir.empty())
+        for (const std::string& name : kept) read.push_back({"--save-dir", (fs::path(storage_dir) / name).string()});
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        const Named& w = written[k];
+        for (const Named& r : read)
+            if (same(w.file, r.file)) throw UserError(std::string(w.option) + " and " + r.option + " name the same file " + w.file);
+        for (std::size_t m = 0; m < k; ++m)
+            if (same(w.file, written[m].file) && std::string(w.option) != written[m].option)
+                throw UserError(std::string(w.option) + " and " + written[m].option + " name the same file " + w.file);
+    }
 }
 
 // The renderer's name as SDL gives it, for the frame times.
@@ -153,7 +169,10 @@ public:
                               .count();
         keep_large_blocks_mapped();
         check_shot_folders(opt_.shots);
-        check_frame_times_file(opt_);
+        // The default per-user folder is only known by making it, which a
+        // refused start must not do: the files kept there are checked when a
+        // folder is named.
+        check_output_files(opt_, opt_.save_dir, game_.storage_files);
         const bool window = !opt_.headless;
         libs_.emplace(window);
         if (window) require_display();
@@ -239,10 +258,13 @@ private:
     // Last of the start: SDL_GetPrefPath and the game's storage create folders,
     // which a refused start must not leave behind. Should it fail, the trace
     // file made just before goes too.
+    std::string storage_dir() const {
+        return opt_.save_dir.empty() ? SdlPlatform::default_storage_dir(game_.app) : opt_.save_dir;
+    }
+
     void open_storage(World& world) {
         try {
-            platform_->set_storage_dir(opt_.save_dir.empty() ? SdlPlatform::default_storage_dir(game_.app)
-                                                             : opt_.save_dir);
+            platform_->set_storage_dir(storage_dir());
             if (game_.open_storage) game_.open_storage(world);
         } catch (...) {
             if (trace_) trace_->discard();

@@ -26,6 +26,9 @@ struct GameHooks {
     // Opens the game's storage in the platform's storage folder (creating it);
     // runs once every check has passed, before the first scene.
     std::function<void(World&)> open_storage;
+    // The files the game keeps in the storage folder: no file the program
+    // writes on request (the trace, the frame times, pictures) may be one.
+    std::vector<std::string> storage_files;
     std::string first_scene;
     Trace::GameValues trace_values;
     // The program is ending or going to the background: save what must not be lost.

@@ -332,6 +332,23 @@ INSTANTIATE_TEST_SUITE_P(
         named_file("trace_a_folder", a_folder, "--trace"),
         named_file("trace_on_a_full_disk", [](Situation&) { return std::string("/dev/full"); }, "--trace"),
         named_file("trace_in_a_read_only_folder", in_read_only_folder, "--trace"),
+        // A file written on request that the program reads: the progress file
+        // or the replay script would be emptied before it was read.
+        Hostile{"trace_over_the_progress_file", 2,
+                [](Situation& s) {
+                    s.args = std::string(kStart) + " --trace save/ZND.ini";
+                    s.line = "zandoo: --trace and --save-dir name the same file save/ZND.ini";
+                }},
+        Hostile{"trace_over_the_replay", 2,
+                [](Situation& s) {
+                    s.args = "--headless --frames 20 --input types.txt --trace ./types.txt";
+                    s.line = "zandoo: --trace and --input name the same file ./types.txt";
+                }},
+        Hostile{"trace_and_shot_one_file", 2,
+                [](Situation& s) {
+                    s.args = "--headless --frames 20 --trace out.png --shot 10:out.png";
+                    s.line = "zandoo: --shot and --trace name the same file out.png";
+                }},
         Hostile{"shot_under_a_file", 2,
                 [](Situation& s) {
                     s.args = "--headless --frames 20 --shot 10:bad.txt/a.png";
