@@ -24,7 +24,8 @@ void o_transition_out::on_create() {
 void o_transition_out::make_title_resident() {
     engine::World& w = world();
     if (title_.empty()) {
-        title_ = title_images(w);
+        // The title's own: the story's images come back when it opens.
+        title_ = title_images(w, false);
         for (const engine::SpriteInfo* s : title_) w.canvas().prefetch(*s);
         return;  // the decoding has a frame's start
     }

@@ -24,7 +24,13 @@ inline constexpr std::array<std::array<std::string_view, 8>, 4> kTitleWarmUp{{
 // What the title draws besides, which the logo leaves to the title's first frame.
 inline constexpr std::array<std::string_view, 4> kTitleButtons{"s_main_story", "s_more", "s_social", "s_twitter"};
 
-// Every image of those batches, then the buttons, each once, in their order.
-std::vector<const engine::SpriteInfo*> title_images(const engine::World& w);
+// Of the batches, the story's own, which it makes resident itself when it opens.
+inline constexpr std::array<std::string_view, 8> kStoryInWarmUp{
+    "s_story1_paper", "s_story2_penguin", "s_story3_earth", "s_story4_penguin",
+    "s_story4_ostrich", "s_stairs", "s_story4_kiwi", "s_story4_fish"};
+
+// Every image of those batches, then the buttons, each once, in their order;
+// without the story's when `with_story` is false.
+std::vector<const engine::SpriteInfo*> title_images(const engine::World& w, bool with_story = true);
 
 }  // namespace game

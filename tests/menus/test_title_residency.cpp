@@ -200,8 +200,14 @@ TEST_P(TitleResidency, TheFadeToTheTitleMakesItsImagesResidentAndLetsTheRunsGo) 
         ASSERT_LT(world->frame(), 400) << "never reached the title";
         frame();
     }
-    for (const engine::SpriteInfo* s : game::title_images(*world)) EXPECT_TRUE(canvas->holds(*s)) << s->name;
+    for (const engine::SpriteInfo* s : game::title_images(*world, false)) EXPECT_TRUE(canvas->holds(*s)) << s->name;
     EXPECT_FALSE(canvas->holds(layer)) << "a run's image kept behind the title";
+    // The story's images, which the story itself makes resident, stay out.
+    for (std::string_view name : game::kStoryInWarmUp) {
+        EXPECT_FALSE(canvas->holds(world->sprite(std::string(name)))) << name;
+        const auto& own = game::o_story::kStoryImages;
+        EXPECT_NE(std::find(own.begin(), own.end(), name), own.end()) << name << " is not the story's";
+    }
     const engine::GfxStats before = canvas->stats();
     frame();  // the title's first frame
     EXPECT_EQ(canvas->stats().texture_creations, before.texture_creations);
