@@ -154,6 +154,9 @@ public:
     void warm_text(const std::string& text, double xscale, double yscale) override {
         c_.warm_text(text, xscale, yscale);
     }
+    void warm_glyphs(const std::string& chars, double smallest, double largest) override {
+        c_.warm_glyphs(chars, smallest, largest);
+    }
     void flush_textures() override { c_.flush_textures(); }
     void flush_textures_except(const std::vector<const SpriteInfo*>& kept) override { c_.flush_textures_except(kept); }
     void release(const SpriteInfo& s) override { c_.release(s); }

@@ -107,6 +107,13 @@ public:
     // Rasterises the text as draw_text_ext at these scales would, in the
     // current font and colour, without showing it. Nothing to do where text is free.
     virtual void warm_text(const std::string& /*text*/, double /*xscale*/, double /*yscale*/) {}
+    // Rasterises the characters of `chars` one by one, in the current font and
+    // colour, for text drawn at (uniform) scales from `smallest` to `largest`:
+    // afterwards any text made of these characters, in this font and colour
+    // and at a scale in that range, is drawn from them and makes no texture,
+    // however its string or its scale changes from frame to frame (a score, a
+    // pulse). Nothing to do where text is free.
+    virtual void warm_glyphs(const std::string& /*chars*/, double /*smallest*/, double /*largest*/) {}
     virtual void flush_textures() = 0;  // frees every texture; the next draw loads it again
     // The same, sparing the images of `kept`: what the next scene draws at once,
     // made resident ahead. Where images cost nothing to hold, a plain flush.

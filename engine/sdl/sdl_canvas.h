@@ -18,6 +18,7 @@
 #include "engine/gfx/canvas.h"
 #include "engine/platform/platform.h"
 #include "engine/sdl/decode_pool.h"
+#include "engine/sdl/sdl_glyphs.h"
 
 namespace engine {
 
@@ -115,6 +116,7 @@ public:
     void warm(const SpriteInfo& s) override;
     void prefetch(const SpriteInfo& s) override;
     void warm_text(const std::string& text, double xscale, double yscale) override;
+    void warm_glyphs(const std::string& chars, double smallest, double largest) override;
     void flush_textures() override;
     void flush_textures_except(const std::vector<const SpriteInfo*>& kept) override;
     void release(const SpriteInfo& s) override;
@@ -147,16 +149,23 @@ public:
     // A surface's pixels as they are now (empty for a surface that does not exist).
     PixelImage read_surface(SurfaceId id);
     Size output_size() const { return output_; }
-    // Text textures are counted apart from images: new words appear during a run.
+    // Text textures (whole lines and glyph sets) are counted apart from images:
+    // a run's texts change while it runs.
     std::uint64_t text_texture_creations() const { return text_texture_creations_; }
     // Rectangles the canvas filled into the output's pixels itself.
     std::uint64_t cpu_fills() const { return cpu_fills_; }
     // The bytes of pixels the text cache holds now.
-    std::size_t text_cache_bytes() const { return text_bytes_; }
+    std::size_t text_cache_bytes() const { return texts_.bytes; }
     // The text cache holds at most this many lines, and at most this many
-    // bytes of their pixels: a pulsing word makes a new raster size each frame.
+    // bytes of their pixels: a text nobody warmed glyphs for, drawn at a
+    // changing scale, makes a new raster size each frame.
     static constexpr std::size_t kTextCacheEntries = 256;
     static constexpr std::size_t kTextCacheBytes = std::size_t{4} << 20;
+    // The bytes of pixels the glyph sets hold now, and their bound: a run's
+    // score, bank count and words, each colour at each raster size the
+    // software renderer copies them at, take about 12 MB.
+    std::size_t glyph_cache_bytes() const { return texts_.glyphs.bytes(); }
+    static constexpr std::size_t kGlyphCacheBytes = std::size_t{16} << 20;
     // Every texture, surface and read-back uses this one layout.
     static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
@@ -282,6 +291,22 @@ private:
     int raster_points(double enlargement) const;
     void drop_text_textures();
     void trim_text_cache();
+    // glyphs (sdl_glyphs.cpp)
+    // The raster sizes, in points, that glyphs are made at for text drawn at
+    // enlargements (scale times the output's) from `smallest` to `largest`.
+    std::vector<int> glyph_sizes(double smallest, double largest) const;
+    // The glyph set the lines are drawn from at this enlargement in the
+    // current font and colour, or null: the lines are drawn whole.
+    GlyphSet* glyphs_for(const std::vector<std::u32string>& lines, double enlargement);
+    // Draws the text from glyphs if a set has every character of it; false if none has.
+    bool draw_from_glyphs(double x, double y, const std::string& text, double xscale, double yscale, double angle,
+                          std::uint8_t alpha);
+    // The software renderer copies glyphs 1:1 from a set within this fraction
+    // of the size drawn (as it copies whole lines rasterised in steps of two
+    // points), and sets made for a range of sizes are this factor apart, so
+    // that every size in the range is within that fraction of one of them.
+    static constexpr double kGlyphSnap = 0.06;
+    static constexpr double kGlyphStep = 1.1;
 
     std::string asset_dir_;
     SDL_Window* window_ = nullptr;  // not owned
@@ -366,10 +391,23 @@ private:
     GfxStats stats_{};
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::unordered_map<std::string, TextTexture> texts_;
-    std::list<std::string> text_lru_;  // most recently used first
-    std::size_t text_bytes_ = 0;       // pixels held by texts_
-    std::uint64_t text_texture_creations_ = 0;
+    // Everything text holds on the renderer: whole lines by font, size,
+    // colour and string, and the glyph sets. clear() lets all of it go; the
+    // canvas lets it go before its renderer.
+    struct TextStore {
+        std::unordered_map<std::string, TextTexture> lines;
+        std::list<std::string> lru;  // lines, the most recently used first
+        std::size_t bytes = 0;       // pixels held by the lines
+        GlyphCache glyphs;
+        void clear() {
+            lines.clear();
+            lru.clear();
+            bytes = 0;
+            glyphs.clear();
+        }
+    };
+    TextStore texts_;
+    std::uint64_t text_texture_creations_ = 0;  // lines and glyph textures
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // own size is used. The software renderer scales and blends a pixel at a time
 // through a slow path, so there text is rasterised at its drawn size instead
 // (in steps of two points) and copied 1:1, which is both sharper and cheaper.
+// Text whose glyphs a scene warmed is drawn from them instead (sdl_glyphs.cpp).
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -86,8 +87,8 @@ SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int points, const std::
     key += std::to_string((colour.r << 16) | (colour.g << 8) | colour.b);
     key += '\n';
     key += line;
-    if (const auto it = texts_.find(key); it != texts_.end()) {
-        text_lru_.splice(text_lru_.begin(), text_lru_, it->second.lru);
+    if (const auto it = texts_.lines.find(key); it != texts_.lines.end()) {
+        texts_.lru.splice(texts_.lru.begin(), texts_.lru, it->second.lru);
         return {it->second.tex.get(), it->second.w, it->second.h};
     }
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
@@ -107,34 +108,32 @@ SdlCanvas::TextLine SdlCanvas::text_line(TTF_Font* font, int points, const std::
     const int w = argb->w, h = argb->h;
     SDL_FreeSurface(argb);
     ++text_texture_creations_;
-    text_lru_.push_front(key);
-    TextTexture& entry = texts_[key];
+    texts_.lru.push_front(key);
+    TextTexture& entry = texts_.lines[key];
     entry.tex = std::move(tex);
     entry.w = w;
     entry.h = h;
-    entry.lru = text_lru_.begin();
-    text_bytes_ += text_bytes(w, h);
+    entry.lru = texts_.lru.begin();
+    texts_.bytes += text_bytes(w, h);
     return {entry.tex.get(), w, h};
 }
 
 // Trimmed before a text is laid out, never during: the lines of one text all
 // stay alive until they are drawn.
 void SdlCanvas::trim_text_cache() {
-    while (!text_lru_.empty() && (text_lru_.size() > kTextCacheEntries || text_bytes_ > kTextCacheBytes)) {
-        const auto it = texts_.find(text_lru_.back());
-        if (it != texts_.end()) {
-            text_bytes_ -= text_bytes(it->second.w, it->second.h);
-            texts_.erase(it);
+    while (!texts_.lru.empty() && (texts_.lru.size() > kTextCacheEntries || texts_.bytes > kTextCacheBytes)) {
+        const auto it = texts_.lines.find(texts_.lru.back());
+        if (it != texts_.lines.end()) {
+            texts_.bytes -= text_bytes(it->second.w, it->second.h);
+            texts_.lines.erase(it);
         }
-        text_lru_.pop_back();
+        texts_.lru.pop_back();
     }
 }
 
-void SdlCanvas::drop_text_textures() {
-    texts_.clear();
-    text_lru_.clear();
-    text_bytes_ = 0;
-}
+// Lines and glyphs alike: a flush or a lost device takes the glyphs a scene
+// warmed with it, and the next scene warms its own.
+void SdlCanvas::drop_text_textures() { texts_.clear(); }
 
 void SdlCanvas::draw_text(double x, double y, const std::string& text) {
     draw_text_ext(x, y, text, 1, 1, 0);
@@ -144,6 +143,7 @@ void SdlCanvas::draw_text_ext(double x, double y, const std::string& text, doubl
                               double yscale, double angle) {
     const std::uint8_t a = alpha8(alpha_);
     if (a == 0 || xscale == 0 || yscale == 0 || target_kind_ == TargetKind::Discard) return;
+    if (draw_from_glyphs(x, y, text, xscale, yscale, angle, a)) return;
     trim_text_cache();
     const int points = raster_points(std::max(std::abs(xscale), std::abs(yscale)) * xform().scale);
     TTF_Font* font = font_at(points);

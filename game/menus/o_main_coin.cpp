@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
@@ -32,6 +33,22 @@ void step_up(double& v, double by, double bound) {
 }
 
 bool on_title(const engine::World& w) { return scene_role(w).screen == Screen::Title; }
+
+// The digits of the run's score and of the bank's count, in each colour and
+// over each pulse they are drawn with (on_draw), made as the run's scene starts.
+void warm_run_glyphs(engine::World& w) {
+    using C = o_main_coin;
+    engine::Canvas& c = w.canvas();
+    c.set_font(w.font("f_main"));
+    for (const auto& [colour, top] : {std::pair{engine::kWhite, 1.0}, std::pair{C::kScorePulsing, C::kTenthPulse},
+                                      std::pair{C::kScoreShadow, C::kTenthPulse}}) {
+        c.set_color(colour);
+        c.warm_glyphs("0123456789", C::kScoreLetters, C::kScoreLetters * top);
+    }
+    // The count is drawn 0.2 smaller than its pulse.
+    c.set_color(engine::kBlack);
+    c.warm_glyphs("0123456789", 1 - 0.2, C::kCoinPulse - 0.2);
+}
 
 }  // namespace
 
@@ -139,6 +156,7 @@ void o_main_coin::fold() {
 void o_main_coin::reveal_for_run() {
     fold();
     x = -(sprite ? sprite->width : 0) / 2.0;
+    warm_run_glyphs(world());
 }
 
 void o_main_coin::refuse() {

@@ -144,6 +144,9 @@ void o_characters::on_create() {
     if (!c) return;
     sprite = c->char_run;
     engine::World& w = world();
+    sc_text_warm(w, kHitWords, kHitColor, kHitShadow);
+    sc_text_warm(w, std::array{"Go!", physics(c->kind).greeting_move, "Get em!", "Start!"}, kReviveColor,
+                 kReviveShadow);
     if (c->kind == SceneKind::SeaAbove && global(w).tutorial_outside == 1) {
         // Above the surface the fish arrives with a jump out of the water.
         image_angle = kJumpOutAngle;

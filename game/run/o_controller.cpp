@@ -72,6 +72,7 @@ void o_controller::on_create() {
     take_row();
     if (row) {
         warm_images();
+        sc_text_warm(w, std::array{"Go!", physics(kind).greeting_move, "Get em!", "Start!"}, kGreetColor, kGreetShadow);
         sc_spawn_initial(*this);
     }
 }

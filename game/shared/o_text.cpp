@@ -46,6 +46,17 @@ void o_text::on_draw_screen(engine::Canvas& c) {
     c.set_alpha(1);
 }
 
+void sc_text_warm(engine::World& w, std::span<const char* const> words, engine::Rgb color, engine::Rgb shadow) {
+    std::string chars;
+    for (const char* word : words) chars += word;
+    engine::Canvas& c = w.canvas();
+    c.set_font(w.font("f_main"));
+    for (const engine::Rgb colour : {shadow, color}) {
+        c.set_color(colour);
+        c.warm_glyphs(chars, o_text::kLetterScale, o_text::kLetterScale * o_text::kStartScale);
+    }
+}
+
 void sc_text(engine::World& w, const std::string& word, engine::Rgb color, engine::Rgb shadow) {
     auto& t = w.create<o_text>(0, o_text::kY);
     t.text = word;

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "engine/core/entity.h"
@@ -35,5 +36,9 @@ public:
 
 // Creates one floating text with its word and colours.
 void sc_text(engine::World& w, const std::string& word, engine::Rgb color, engine::Rgb shadow);
+// Makes the glyphs of the words ahead, in both colours, at every scale a
+// floating text takes: called as a run's scene starts, so that its words make
+// no texture when they pop.
+void sc_text_warm(engine::World& w, std::span<const char* const> words, engine::Rgb color, engine::Rgb shadow);
 
 }  // namespace game

@@ -307,6 +307,7 @@ public:
     void warm(const engine::SpriteInfo&) override { note("warm"); }
     void prefetch(const engine::SpriteInfo&) override { note("prefetch"); }
     void warm_text(const std::string&, double, double) override { note("warm_text"); }
+    void warm_glyphs(const std::string&, double, double) override { note("warm_glyphs"); }
     void flush_textures() override { note("flush_textures"); }
     void flush_textures_except(const std::vector<const engine::SpriteInfo*>&) override {
         note("flush_textures_except");
@@ -363,6 +364,7 @@ TEST(FrameTimes, TheTimedCanvasHandsOnEveryCall) {
         {"warm", [&] { c.warm(s); }},
         {"prefetch", [&] { c.prefetch(s); }},
         {"warm_text", [&] { c.warm_text("a", 1, 1); }},
+        {"warm_glyphs", [&] { c.warm_glyphs("0123", 1, 2); }},
         {"flush_textures", [&] { c.flush_textures(); }},
         {"flush_textures_except", [&] { c.flush_textures_except({&s}); }},
         {"release", [&] { c.release(s); }},
