@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
 // steps since the line before, so every step is in exactly one line. Saving the
 // picture of frame 238 takes longer than a step, so that the steps due after it
 // are more than the two --frames leaves: the last frame is drawn all the same.
-TEST(FrameTimes, AWindowsLinesHoldEveryStepOnce) {
+// Opens a window (the offscreen driver draws through the GL driver): a Window test.
+TEST(Window, TheFrameTimesLinesHoldEveryStepOnce) {
     TempDir dir;
     const fs::path times = dir.path / "times.txt";
     const Result r = run("--mute --frames 240 --display 1024x768 --frame-times " + times.string() + " --shot 238:" +
