@@ -93,7 +93,7 @@ void Entity::operator delete(void* p, std::size_t size) noexcept {
     if (!p) return;
     FreeList* list = list_for(size);
     if (!list) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     {
@@ -103,7 +103,7 @@ void Entity::operator delete(void* p, std::size_t size) noexcept {
             return;
         }
     }
-    ::operator delete(p, block_size(size));
+    ::operator delete(p);
 }
 
 void Entity::reserve_pool(std::size_t size, std::size_t blocks) {

@@ -113,8 +113,8 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept;
     // Types aligned beyond what the heap gives are not pooled.
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
     }
     // Fills the pool for entities of `size` bytes up to `blocks`
     // free blocks (as far as a pool keeps them), so that as many entities of
