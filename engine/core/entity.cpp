@@ -1,12 +1,26 @@
 #include "engine/core/entity.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZN_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZN_POOL_POISON 1
+#endif
+#endif
+#ifdef ZN_POOL_POISON
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace engine {
 namespace {
@@ -15,7 +29,101 @@ namespace {
 // initialised, so it is ready for the first.
 std::atomic<std::size_t> g_type_slots{0};
 
+// The entity pools: blocks in sizes of 16 bytes up to 1 KiB, each size with a
+// stack of free blocks. A freed entity's block goes on its stack, up to
+// kKeptPerSize blocks, and the next entity of that size takes it. The stacks
+// are fixed arrays of the program's, not links through the blocks nor a
+// thread's: nothing to allocate or free for them, and the leak check sees
+// every block there. The game makes its entities on one thread; the lock is
+// for tests and tools that may not, and costs next to nothing untaken.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kSizes = 64;
+constexpr std::size_t kKeptPerSize = Entity::kPoolKeeps;
+
+struct FreeList {
+    std::array<void*, kKeptPerSize> blocks{};
+    std::size_t count = 0;
+};
+constinit std::array<FreeList, kSizes> g_free{};
+constinit std::mutex g_free_lock;
+
+static_assert(kGrain >= alignof(std::max_align_t) && kGrain <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+              "the pools' blocks are aligned as the heap's");
+
+// Under AddressSanitizer a block on a list is poisoned, so that a removed
+// entity read after it was freed is still reported, as a freed one would be.
+#ifdef ZN_POOL_POISON
+void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void poison(void*, std::size_t) {}
+void unpoison(void*, std::size_t) {}
+#endif
+
+// The list for a size, or none for sizes beyond the pools.
+FreeList* list_for(std::size_t size) {
+    const std::size_t i = size == 0 ? 0 : (size - 1) / kGrain;
+    return i < kSizes ? &g_free[i] : nullptr;
+}
+std::size_t block_size(std::size_t size) { return size == 0 ? kGrain : (size + kGrain - 1) / kGrain * kGrain; }
+
+// With the lock held, and room on the stack.
+void push(FreeList& list, void* p, std::size_t block) {
+    list.blocks[list.count++] = p;
+    poison(p, block);
+}
+
 }  // namespace
+
+void* Entity::operator new(std::size_t size) {
+    FreeList* list = list_for(size);
+    if (!list) return ::operator new(size);
+    {
+        const std::lock_guard<std::mutex> hold(g_free_lock);
+        if (list->count > 0) {
+            void* b = list->blocks[--list->count];
+            unpoison(b, block_size(size));
+            return b;
+        }
+    }
+    return ::operator new(block_size(size));
+}
+
+void Entity::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    FreeList* list = list_for(size);
+    if (!list) {
+        ::operator delete(p);
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(g_free_lock);
+        if (list->count < kKeptPerSize) {
+            push(*list, p, block_size(size));
+            return;
+        }
+    }
+    ::operator delete(p);
+}
+
+void Entity::reserve_pool(std::size_t size, std::size_t blocks) {
+    FreeList* list = list_for(size);
+    if (!list) return;
+    const std::size_t want = std::min(blocks, kKeptPerSize);
+    const std::lock_guard<std::mutex> hold(g_free_lock);
+    while (list->count < want) push(*list, ::operator new(block_size(size)), block_size(size));
+}
+
+std::size_t Entity::pooled_blocks(std::size_t size) {
+    const std::lock_guard<std::mutex> hold(g_free_lock);
+    if (size != 0) {
+        const FreeList* list = list_for(size);
+        return list ? list->count : 0;
+    }
+    std::size_t n = 0;
+    for (const FreeList& l : g_free) n += l.count;
+    return n;
+}
 
 TypeInfo::TypeInfo(const char* type_name, const TypeInfo* parent_type)
     : name(type_name), parent(parent_type), slot(g_type_slots.fetch_add(1)) {}

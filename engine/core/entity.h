@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,6 +104,29 @@ public:
     Entity() = default;
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
+
+    // Entities come and go all through a run (obstacles, coins): their memory
+    // is kept in pools of blocks by size, so that an entity freed hands its
+    // block to the next one of its size instead of to the heap, and a steady
+    // run allocates nothing for them. Every entity type shares them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    // Types aligned beyond what the heap gives are not pooled.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
+    }
+    // Fills the pool for entities of `size` bytes up to `blocks`
+    // free blocks (as far as a pool keeps them), so that as many entities of
+    // that size can be made without allocating: room made where a scene
+    // begins, for what it creates as it goes.
+    static void reserve_pool(std::size_t size, std::size_t blocks);
+    // The free blocks the pools hold: for entities of `size` bytes,
+    // or, for 0, of every size.
+    static std::size_t pooled_blocks(std::size_t size = 0);
+    // The most free blocks a pool keeps for one size; beyond, freed entities
+    // go back to the heap.
+    static constexpr std::size_t kPoolKeeps = 256;
 
     using zn_declared_type = Entity;
     static const TypeInfo& static_type() {

@@ -4,7 +4,16 @@
 
 namespace engine {
 
-EntityIndex::EntityIndex() = default;
+// Room for the entities of a busy scene and their lists, made once: a run
+// creates and frees entities all the time, and lists that have to grow again
+// and again would allocate in the middle of it.
+constexpr std::size_t kEntityRoom = 256;
+constexpr std::size_t kListRoom = 32;
+
+EntityIndex::EntityIndex() {
+    owned_.reserve(kEntityRoom);
+    to_prune_.reserve(kListRoom);
+}
 EntityIndex::~EntityIndex() = default;
 
 const EntityIndex::List* EntityIndex::list(const TypeInfo& t) const {
@@ -16,6 +25,7 @@ EntityIndex::List& EntityIndex::list_for(const TypeInfo& t) {
     auto& l = lists_[t.slot];
     if (!l) {
         l = std::make_unique<List>();
+        l->members.reserve(t.parent ? kListRoom : kEntityRoom);
         by_name_[t.name].push_back(&t);
     }
     return *l;

@@ -39,8 +39,19 @@ PathPoint point_at(const PathInfo& p, double distance) {
 
 }  // namespace
 
+// Room the frame loop keeps for a busy frame: entities to draw, touches,
+// sounds started. A frame with more makes more room, once.
+constexpr std::size_t kDrawRoom = 256;
+constexpr std::size_t kInputRoom = 16;
+constexpr std::size_t kSoundRoom = 16;
+
 World::World(Services s) : svc_(s) {
     for (const auto& [name, info] : svc_.manifest->paths()) paths_.emplace(name, info);
+    drawing_.reserve(kDrawRoom);
+    sorting_.reserve(kDrawRoom);
+    input_.reserve(kInputRoom);
+    handling_.reserve(kInputRoom);
+    if (svc_.log) svc_.log->sounds.reserve(kSoundRoom);
 }
 
 World::~World() = default;
@@ -166,10 +177,12 @@ void World::step() {
             if (e.timers.tick(i)) e.on_timer(i);
     });
 
-    // Touch and key handlers, in the order the events happened.
-    auto events = std::move(input_);
+    // Touch and key handlers, in the order the events happened. A handler that
+    // hands in an event hands it to the next step; both lists keep their room.
+    handling_.swap(input_);
     input_.clear();
-    for (const InputEvent& ev : events) dispatch(ev);
+    for (const InputEvent& ev : handling_) dispatch(ev);
+    handling_.clear();
 
     // Per-frame updates.
     each_live([](Entity& e) { e.on_step(); });
@@ -230,9 +243,26 @@ void World::draw_order(bool screen) {
     drawing_.clear();
     for (Entity* e : entities())
         if (e->visible && (!screen || e->draws_in_screen_pass())) drawing_.push_back(e);
-    // Deeper first; equal depths in creation order.
-    std::stable_sort(drawing_.begin(), drawing_.end(),
-                     [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
+    // Deeper first; equal depths in creation order. A merge sort over runs that
+    // doubles in width, taking from the left run on equal depths, so stable;
+    // through a second list kept for it, where std::stable_sort would take a
+    // buffer from the heap on every call.
+    const auto deeper = [](const Entity* a, const Entity* b) { return a->depth > b->depth; };
+    const std::size_t n = drawing_.size();
+    if (std::is_sorted(drawing_.begin(), drawing_.end(), deeper)) return;
+    sorting_.resize(n);
+    std::vector<Entity*>* from = &drawing_;
+    std::vector<Entity*>* to = &sorting_;
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            std::merge(from->begin() + static_cast<std::ptrdiff_t>(lo), from->begin() + static_cast<std::ptrdiff_t>(mid),
+                       from->begin() + static_cast<std::ptrdiff_t>(mid), from->begin() + static_cast<std::ptrdiff_t>(hi),
+                       to->begin() + static_cast<std::ptrdiff_t>(lo), deeper);
+        }
+        std::swap(from, to);
+    }
+    if (from != &drawing_) drawing_.swap(sorting_);
 }
 
 void World::draw() {

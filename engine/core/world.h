@@ -131,6 +131,13 @@ public:
         return ref;
     }
     Entity& create(const Placement& p) { return adopt(p.make(), p.x, p.y); }
+    // Room for n entities of type T to be made later without allocating
+    // (Entity::reserve_pool).
+    template <class T>
+    void make_room(std::size_t n) {
+        static_assert(std::derived_from<T, Entity>);
+        Entity::reserve_pool(sizeof(T), n);
+    }
 
     // Finding by type finds entities of the type and of its child types, in
     // creation order; removed entities are never found. T must declare itself
@@ -219,7 +226,9 @@ private:
     std::string pending_scene_;
     EntityIndex index_;
     std::vector<Entity*> drawing_;  // kept from frame to frame, so drawing allocates nothing
+    std::vector<Entity*> sorting_;  // the merge sort's other half, kept likewise
     std::vector<InputEvent> input_;
+    std::vector<InputEvent> handling_;  // the step's events, while input_ takes the next
     std::map<std::string, PathInfo> paths_;
     std::vector<std::unique_ptr<ParticleSystem>> particles_;
     View view_;

@@ -110,6 +110,10 @@ SdlCanvas::SdlCanvas(std::string asset_dir, SDL_Window* window, SDL_Surface* out
     }
     refresh_fit();
     apply_clip();
+    // Room for the turns seen once, so that remembering one never allocates,
+    // and for many kept turns.
+    turned_seen_.reserve(kTurnedSeen);
+    turned_.reserve(kTurnedRoom);
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -388,6 +392,27 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
     SDL_RenderCopyExF(renderer_, q.tex, &q.src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
+template <class Copy>
+SdlTexturePtr SdlCanvas::copy_into_new_texture(SDL_Texture* from, int w, int h, Copy&& copy) {
+    SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!tex) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    set_sdl_target(tex.get());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    copy();
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+    set_sdl_target(target);
+    apply_clip();
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 // The software renderer turns a sprite by resampling it into a new surface on
 // every draw. A turned sprite is drawn again and again at the same few
 // angles (a rocking fish, a leaning kiwi), so the turned pixels are kept: the
@@ -454,7 +479,7 @@ bool SdlCanvas::draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_
     return true;
 }
 
-void SdlCanvas::draw_quads(const std::vector<Quad>& quads) {
+void SdlCanvas::draw_quads(std::span<const Quad> quads) {
     if (quads.empty() || target_kind_ == TargetKind::Discard) return;
     const Xform xf = xform();
     Bounds all;
@@ -501,7 +526,7 @@ void SdlCanvas::draw_sprite_ext(const SpriteInfo& s, int frame, double x, double
     q.angle = angle;
     q.tint = tint;
     q.alpha = a;
-    draw_quads({q});
+    draw_quads(q);
 }
 
 std::optional<SdlCanvas::Quad> SdlCanvas::part_quad(const SpriteInfo& s, int frame, double left,
@@ -545,7 +570,7 @@ void SdlCanvas::draw_sprite_part_ext(const SpriteInfo& s, int frame, double left
                                      double w, double h, double x, double y, double xscale,
                                      double yscale, Rgb tint, double alpha) {
     if (auto q = part_quad(s, frame, left, top, w, h, x, y, xscale, yscale, tint, alpha8(alpha)))
-        draw_quads({*q});
+        draw_quads(*q);
 }
 
 void SdlCanvas::draw_sprite_part_turned(const SpriteInfo& s, int frame, double left, double top,
@@ -554,7 +579,7 @@ void SdlCanvas::draw_sprite_part_turned(const SpriteInfo& s, int frame, double l
     // The quad turns about its anchor, which a part has at its top-left corner.
     if (auto q = part_quad(s, frame, left, top, w, h, x, y, xscale, yscale, tint, alpha8(alpha))) {
         q->angle = angle;
-        draw_quads({*q});
+        draw_quads(*q);
     }
 }
 
@@ -577,34 +602,14 @@ void SdlCanvas::draw_sprite_stretched(const SpriteInfo& s, int frame, double x, 
                 q.x = x;
                 q.y = y;
                 q.alpha = alpha8(alpha_);
-                if (q.alpha != 0) draw_quads({q});
+                if (q.alpha != 0) draw_quads(q);
                 return;
             }
         }
     }
     if (auto q = part_quad(s, frame, 0, 0, img.frame_w, img.frame_h, x, y, w / img.frame_w,
                            h / img.frame_h, kWhite, alpha8(alpha_)))
-        draw_quads({*q});
-}
-
-SdlTexturePtr SdlCanvas::copy_into_new_texture(SDL_Texture* from, int w, int h, const std::function<void()>& copy) {
-    SdlTexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (!tex) return nullptr;
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    set_sdl_target(tex.get());
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(from, 255, 255, 255);
-    SDL_SetTextureAlphaMod(from, 255);
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-    copy();
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
-    set_sdl_target(target);
-    apply_clip();
-    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    return tex;
+        draw_quads(*q);
 }
 
 SDL_Texture* SdlCanvas::stretched_texture(const SpriteInfo& s, int frame, int w, int h) {
@@ -645,16 +650,16 @@ void SdlCanvas::draw_sprite_tiled(const SpriteInfo& s, int frame, double x, doub
     const ImageTexture& img = image(s);
     const std::uint8_t a = alpha8(alpha_);
     if (a == 0 || !(w > 0) || !(h > 0) || img.frame_w <= 0 || img.frame_h <= 0) return;
-    std::vector<Quad> tiles;
+    tiles_.clear();
     for (double ty = 0; ty < h; ty += img.frame_h) {
         for (double tx = 0; tx < w; tx += img.frame_w) {
             const double pw = std::min<double>(img.frame_w, w - tx);
             const double ph = std::min<double>(img.frame_h, h - ty);
             if (auto q = part_quad(s, frame, 0, 0, pw, ph, x + tx, y + ty, 1, 1, kWhite, a))
-                tiles.push_back(*q);
+                tiles_.push_back(*q);
         }
     }
-    draw_quads(tiles);
+    draw_quads(tiles_);
 }
 
 // --- shapes ---

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -229,7 +230,9 @@ private:
     SDL_Texture* writeback_texture(int w, int h);
     void set_sdl_target(SDL_Texture* t);
 
-    void draw_quads(const std::vector<Quad>& quads);
+    void draw_quads(std::span<const Quad> quads);
+    void draw_quads(const Quad& q) { draw_quads(std::span<const Quad>(&q, 1)); }
+    std::vector<Quad> tiles_;  // a tiled draw's quads, kept from draw to draw
     static Bounds quad_bounds(const Quad& q, const Xform& xf);
     void emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode);
     bool draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_FPoint centre, double angle, int flip,
@@ -253,6 +256,7 @@ private:
     std::vector<Turned> turned_;
     std::vector<TurnedKey> turned_seen_;  // turns drawn once, not yet kept
     static constexpr std::size_t kTurnedSeen = 1024;
+    static constexpr std::size_t kTurnedRoom = 256;
     std::size_t turned_bytes_ = 0;
     static constexpr std::size_t kTurnedBytes = std::size_t{8} << 20;
     void drop_turned();
@@ -270,6 +274,7 @@ private:
 
     // textures (sdl_textures.cpp)
     const ImageTexture& image(const SpriteInfo& s);
+    const ImageTexture& load_image(const SpriteInfo& s, const std::string& path);
     // The texture holding the frame (already wrapped) and the frame's left edge in it.
     static SDL_Texture* frame_texture(const ImageTexture& img, int frame, int& left);
     // Every image's textures but those of the files named, with the copies made of them.
@@ -359,6 +364,15 @@ private:
     int writeback_w_ = 0, writeback_h_ = 0;
 
     std::unordered_map<std::string, ImageTexture> images_;
+    // The image each sprite was last drawn from, so that a draw finds it without
+    // making the file's path: by the sprite, with the file it named then (a
+    // sprite made in code may reuse another's place). Forgotten whenever an
+    // image is let go.
+    struct SpriteImage {
+        std::string file;
+        const ImageTexture* img = nullptr;
+    };
+    std::unordered_map<const SpriteInfo*, SpriteImage> by_sprite_;
     // The software renderer resamples a stretched image on every draw: a
     // backdrop fitted to a wide scene cost more than the rest of its frame.
     // There each stretched frame is resampled once, at its size in pixels.
@@ -373,7 +387,8 @@ private:
     // A new w by h texture, transparent, holding what `copy` draws of `from`
     // unblended and unmodulated (null when none can be made); made to be
     // drawn blended.
-    SdlTexturePtr copy_into_new_texture(SDL_Texture* from, int w, int h, const std::function<void()>& copy);
+    template <class Copy>
+    SdlTexturePtr copy_into_new_texture(SDL_Texture* from, int w, int h, Copy&& copy);
     // Images being decoded on worker threads (SDL_image decodes to surfaces
     // safely off the main thread; textures are made on it), by path: each
     // ends as an ARGB surface, or null for the main thread to decode again

@@ -72,7 +72,14 @@ SdlCanvas::RowBands SdlCanvas::row_bands(const SDL_Surface& argb, int x0, int w)
 }
 
 const SdlCanvas::ImageTexture& SdlCanvas::image(const SpriteInfo& s) {
-    const std::string path = asset_path(asset_dir_, s.file);
+    if (const auto it = by_sprite_.find(&s); it != by_sprite_.end() && it->second.file == s.file)
+        return *it->second.img;
+    const ImageTexture& img = load_image(s, asset_path(asset_dir_, s.file));
+    by_sprite_.insert_or_assign(&s, SpriteImage{s.file, &img});
+    return img;
+}
+
+const SdlCanvas::ImageTexture& SdlCanvas::load_image(const SpriteInfo& s, const std::string& path) {
     if (const auto it = images_.find(path); it != images_.end()) return it->second;
 
     check_strip_bounds(s, path);
@@ -152,6 +159,7 @@ void SdlCanvas::drop_turned() {
 
 void SdlCanvas::drop_image_textures(const std::set<std::string>& kept_paths) {
     drop_turned();  // keyed by the images' textures
+    by_sprite_.clear();
     for (const Stretched& k : stretched_) row_bands_.erase(k.tex.get());
     stretched_.clear();
     std::erase_if(images_, [&](const auto& entry) {
@@ -212,6 +220,7 @@ void SdlCanvas::release(const SpriteInfo& s) {
         std::erase_if(turned_seen_, [&](const TurnedKey& k) { return k.tex == part.get(); });
     }
     stats_.decoded_bytes_resident -= it->second.bytes;
+    by_sprite_.clear();
     images_.erase(it);
 }
 

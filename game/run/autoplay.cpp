@@ -34,6 +34,63 @@ bool same(const CreatureMotion& a, const CreatureMotion& b) {
 
 }  // namespace
 
+bool Autoplay::KeySet::insert(std::uint64_t key) {
+    if ((size_ + 1) * 2 > slots_.size()) grow(std::max<std::size_t>(slots_.size() * 2, 1024));
+    const std::size_t mask = slots_.size() - 1;
+    // Fibonacci hashing: the key's bits well mixed into the slot's place.
+    for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.generation != generation_) {
+            slot = {key, generation_};
+            ++size_;
+            return true;
+        }
+        if (slot.key == key) return false;
+    }
+}
+
+void Autoplay::KeySet::clear() {
+    size_ = 0;
+    if (++generation_ != 0) return;
+    // After four billion clears the generations come round again: forget them all.
+    for (Slot& slot : slots_) slot.generation = 0;
+    generation_ = 1;
+}
+
+void Autoplay::KeySet::reserve(std::size_t keys) {
+    std::size_t slots = 1024;
+    while (slots < keys * 2) slots *= 2;
+    if (slots > slots_.size()) grow(slots);
+}
+
+void Autoplay::KeySet::grow(std::size_t slots) {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(slots, Slot{});
+    const std::uint32_t live = generation_;
+    generation_ = 1;
+    size_ = 0;
+    for (const Slot& slot : old)
+        if (slot.generation == live) insert(slot.key);
+}
+
+void Autoplay::make_room() {
+    // At most one touch a frame in a path; a broad search keeps its first state
+    // and, each frame, three children of each of at most kBeamWidth states.
+    constexpr std::size_t kSteps = kHorizon + 1;
+    constexpr std::size_t kChildren = 3 * kBeamWidth;
+    for (std::vector<Step>* v : {&path_, &best_path_, &plan_, &hint_steps_, &traced_}) v->reserve(kSteps);
+    pool_.reserve(1 + kHorizon * kChildren);
+    frontier_.reserve(kChildren);
+    next_.reserve(kChildren);
+    // The search along the last plan tries at most two touches a frame of the
+    // horizon at each of its nodes.
+    seen_.reserve((kNodeBudget + 1) * 2 * kSteps);
+    obstacles_.reserve(32);
+    by_x_.reserve(32);
+    gates_.reserve(32);
+}
+
 bool Autoplay::read_world(engine::World& w, const o_characters& who, const o_controller& c) {
     if (!c.row || !c.char_run || !c.char_fly || !c.char_slide || !c.object) return false;
     run_ = c.char_run;
@@ -109,7 +166,8 @@ void Autoplay::read_markers(engine::World& w, const o_characters& who, const o_c
     // A single obstacle puts out its marker in its step once its left edge is
     // within the threshold; the marker moves with the world in that frame and
     // takes its first step in the next.
-    const engine::SpriteInfo& arrow = w.sprite("s_slide_indicator");
+    if (!marker_sprite_) marker_sprite_ = &w.sprite(o_slide_indicator::kSprite);
+    const engine::SpriteInfo& arrow = *marker_sprite_;
     const double threshold = physics(scene_.kind).marker_threshold;
     for (engine::Entity* e : w.all(*c.object)) {
         const auto* o = static_cast<const o_objects*>(e);
@@ -128,11 +186,11 @@ void Autoplay::read_markers(engine::World& w, const o_characters& who, const o_c
 }
 
 void Autoplay::read_gates(const engine::Entity::Box& me) {
-    std::vector<const Obstacle*> by_x;
-    for (const Obstacle& o : obstacles_) by_x.push_back(&o);
-    std::sort(by_x.begin(), by_x.end(), [](const Obstacle* a, const Obstacle* b) { return a->box.left < b->box.left; });
+    by_x_.clear();
+    for (const Obstacle& o : obstacles_) by_x_.push_back(&o);
+    std::sort(by_x_.begin(), by_x_.end(), [](const Obstacle* a, const Obstacle* b) { return a->box.left < b->box.left; });
     gates_.clear();
-    for (const Obstacle* o : by_x) {
+    for (const Obstacle* o : by_x_) {
         if (gates_.empty() || o->box.left >= gates_.back().right)
             gates_.push_back({o->box.left, o->box.right, o->hspeed, kInfinity});
         Gate& g = gates_.back();
@@ -291,7 +349,7 @@ bool Autoplay::search(const Body& b, int frame) {
         if (!can(n, j, act) || !advance(n, j, act)) return false;
         path_.push_back({j, act});
         if (j + 1 >= kHorizon || n.left) return true;
-        if (seen_.insert(key(n, j + 1, 0.25)).second && search(n, j + 1)) return true;
+        if (seen_.insert(key(n, j + 1, 0.25)) && search(n, j + 1)) return true;
         path_.pop_back();
         return false;
     };
@@ -334,7 +392,7 @@ bool Autoplay::broad_search(const Body& now) {
             for (Act act : {Act::None, Act::Tap, Act::Swipe}) {
                 Body n = pool_[static_cast<std::size_t>(from)].body;
                 if (!can(n, k, act) || !advance(n, k, act)) continue;
-                if (!seen_.insert(key(n, 0, 2)).second) continue;
+                if (!seen_.insert(key(n, 0, 2))) continue;
                 pool_.push_back({n, from, act, score(k)});
                 next_.push_back(static_cast<int>(pool_.size()) - 1);
             }
@@ -355,25 +413,25 @@ bool Autoplay::broad_search(const Body& now) {
         if (node(i).score < node(best).score) best = i;
     int depth = 0;
     for (int i = best; node(i).parent >= 0; i = node(i).parent) ++depth;
-    std::vector<Step> steps;
+    traced_.clear();
     int frame = depth - 1;
     for (int i = best; node(i).parent >= 0; i = node(i).parent, --frame)
-        if (node(i).act != Act::None) steps.push_back({frame, node(i).act});
-    std::reverse(steps.begin(), steps.end());
+        if (node(i).act != Act::None) traced_.push_back({frame, node(i).act});
+    std::reverse(traced_.begin(), traced_.end());
     if (depth > best_reach_) {
         best_reach_ = depth;
-        best_path_ = steps;
+        best_path_ = traced_;
     }
     if (depth < kHorizon) return false;
-    path_ = std::move(steps);
+    path_.swap(traced_);
     return true;
 }
 
 void Autoplay::plan(const Body& now, std::int64_t at) {
-    std::vector<Step> hint;
+    hint_steps_.clear();
     for (const Step& st : plan_) {
         const std::int64_t f = plan_at_ + st.frame - at;
-        if (f >= 0) hint.push_back({static_cast<int>(f), st.act});
+        if (f >= 0) hint_steps_.push_back({static_cast<int>(f), st.act});
     }
     steps_ = 0;
     best_reach_ = -1;
@@ -387,7 +445,7 @@ void Autoplay::plan(const Body& now, std::int64_t at) {
         path_.clear();
         nodes_ = 0;
         seen_.clear();
-        hint_ = &hint;
+        hint_ = &hint_steps_;
         found = search(now, 0);
         hint_ = nullptr;
         if (!found) {
@@ -446,6 +504,8 @@ void Autoplay::play(engine::World& w, std::vector<engine::InputEvent>& out) {
     }
     if (who->id() != creature_) {
         creature_ = who->id();
+        marker_sprite_ = nullptr;
+        make_room();
         plan_.clear();
         gesture_ = 0;
         tight_until_ = -1;

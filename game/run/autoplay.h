@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/entity.h"
@@ -73,6 +73,27 @@ public:
         bool left = false;  // a dive has taken it through the scene's edge: safe from here on
     };
 
+    // The states a search has met, by key: a set that forgets them all at once
+    // and keeps its room, so that searching frame after frame allocates nothing.
+    class KeySet {
+    public:
+        // True when the key was not in the set yet.
+        bool insert(std::uint64_t key);
+        void clear();
+        void reserve(std::size_t keys);
+        std::size_t size() const { return size_; }
+
+    private:
+        struct Slot {
+            std::uint64_t key = 0;
+            std::uint32_t generation = 0;  // the slot holds a key of this generation
+        };
+        void grow(std::size_t slots);
+        std::vector<Slot> slots_;  // a power of two of them, at most half in use
+        std::uint32_t generation_ = 1;
+        std::size_t size_ = 0;
+    };
+
 private:
     struct Obstacle {
         engine::Entity::Box box;  // now
@@ -97,6 +118,8 @@ private:
         double score;
     };
 
+    // Room for everything a frame's searches keep, made when a run begins.
+    void make_room();
     bool read_world(engine::World& w, const o_characters& who, const o_controller& c);
     void read_gates(const engine::Entity::Box& me);
     void read_markers(engine::World& w, const o_characters& who, const o_controller& c);
@@ -125,6 +148,7 @@ private:
     // Whether a slide marker is in the scene as each frame's touches find it.
     std::vector<char> marker_;
     std::vector<Obstacle> obstacles_;
+    std::vector<const Obstacle*> by_x_;  // the obstacles from left to right
     std::vector<Gate> gates_;
     // Per frame, the lowest the creature's outline should reach on its way to
     // the next gate: what the search tries first.
@@ -138,10 +162,13 @@ private:
     std::vector<Step> path_, best_path_;
     int best_reach_ = -1;
     int nodes_ = 0;
-    std::unordered_set<std::uint64_t> seen_;
+    KeySet seen_;
     const std::vector<Step>* hint_ = nullptr;
+    std::vector<Step> hint_steps_;  // the last plan, from this frame on
     std::vector<Node> pool_;
     std::vector<int> frontier_, next_;
+    std::vector<Step> traced_;  // the broad search's best path, traced back
+    const engine::SpriteInfo* marker_sprite_ = nullptr;
 
     // --- across frames ---
     std::uint64_t creature_ = 0;  // the creature played, by id

@@ -165,22 +165,28 @@ constexpr Row kRows[] = {
     {R::Lower, 9, {.d = -1.5}, {.h = -3}, {.d = -1}, {}, 1, 1},
 };
 
-}  // namespace
-
-std::vector<CoinSpot> coin_pattern(ObstacleRole role, int pattern, double x, double y, const CoinGeometry& g) {
+// Hands each coin of the pattern to `lay`, in the order they are created.
+template <class Lay>
+void lay_pattern(ObstacleRole role, int pattern, double x, double y, const CoinGeometry& g, Lay&& lay) {
     const double d = g.w + 15;
-    std::vector<CoinSpot> out;
     for (const Row& r : kRows) {
         if (r.role != role || r.pattern != pattern) continue;
         const double bx = r.x.of(g, d), by = r.y.of(g, d);
         const double sx = r.step_x.of(g, d), sy = r.step_y.of(g, d);
         if (r.to_ground) {
             // Down from the top edge, stopping above the ground strip.
-            for (int k = r.from; k * sy <= g.bck_y - g.h / 2; ++k) out.push_back({x + bx, k * sy});
+            for (int k = r.from; k * sy <= g.bck_y - g.h / 2; ++k) lay(CoinSpot{x + bx, k * sy});
             continue;
         }
-        for (int k = r.from; k <= r.to; ++k) out.push_back({x + (bx + k * sx), y + (by + k * sy)});
+        for (int k = r.from; k <= r.to; ++k) lay(CoinSpot{x + (bx + k * sx), y + (by + k * sy)});
     }
+}
+
+}  // namespace
+
+std::vector<CoinSpot> coin_pattern(ObstacleRole role, int pattern, double x, double y, const CoinGeometry& g) {
+    std::vector<CoinSpot> out;
+    lay_pattern(role, pattern, x, y, g, [&](CoinSpot s) { out.push_back(s); });
     return out;
 }
 
@@ -194,7 +200,8 @@ void sc_spawn_coins(o_objects& obstacle, int pattern) {
     const ObstacleRole role = obstacle.top == 1   ? ObstacleRole::Single
                               : obstacle.hanging() ? ObstacleRole::Upper
                                                    : ObstacleRole::Lower;
-    for (const CoinSpot& s : coin_pattern(role, pattern, obstacle.x, obstacle.y, g)) w.create<o_coins>(s.x, s.y);
+    // Straight from the pattern's table, with no list of the spots in between.
+    lay_pattern(role, pattern, obstacle.x, obstacle.y, g, [&](CoinSpot s) { w.create<o_coins>(s.x, s.y); });
 }
 
 }  // namespace game

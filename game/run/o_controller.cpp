@@ -7,7 +7,9 @@
 #include "engine/gfx/canvas.h"
 #include "game/run/o_characters.h"
 #include "game/run/o_coins.h"
+#include "game/run/o_objects.h"
 #include "game/run/o_sea_values.h"
+#include "game/run/o_slide_indicator.h"
 #include "game/run/sc_spawn.h"
 #include "game/run/world_mover.h"
 #include "game/shared/gameover_panel.h"
@@ -73,8 +75,23 @@ void o_controller::on_create() {
     if (row) {
         warm_images();
         sc_text_warm(w, std::array{"Go!", physics(kind).greeting_move, "Get em!", "Start!"}, kGreetColor, kGreetShadow);
+        make_room();
         sc_spawn_initial(*this);
     }
+}
+
+// Every world's obstacle is an o_objects and nothing more: room for one is room for any.
+static_assert(sizeof(o_ice_object) == sizeof(o_objects) && sizeof(o_cactus_object) == sizeof(o_objects) &&
+              sizeof(o_jungle_object) == sizeof(o_objects) && sizeof(o_sea_object) == sizeof(o_objects));
+
+void o_controller::make_room() const {
+    // What a run creates as it goes: a few groups of obstacles on the way,
+    // their coins and markers; made ahead, so that a steady run allocates
+    // nothing for them.
+    engine::World& w = world();
+    w.make_room<o_ice_object>(kObstacleRoom);
+    w.make_room<o_coins>(kCoinRoom);
+    w.make_room<o_slide_indicator>(kMarkerRoom);
 }
 
 void o_controller::warm_images() const {

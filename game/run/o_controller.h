@@ -92,6 +92,8 @@ private:
     void count_live_frame();
     void take_row();
     void warm_images() const;
+    void make_room() const;
+    static constexpr std::size_t kObstacleRoom = 16, kCoinRoom = 64, kMarkerRoom = 4;
     void scroll();
     void draw_glow(engine::Canvas& c) const;
 

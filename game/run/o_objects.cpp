@@ -39,7 +39,7 @@ void o_objects::on_step() {
 void o_objects::put_out_marker() {
     engine::World& w = world();
     indicator = 1;
-    const engine::SpriteInfo& arrow = w.sprite("s_slide_indicator");
+    const engine::SpriteInfo& arrow = w.sprite(o_slide_indicator::kSprite);
     auto& marker = w.create<o_slide_indicator>(x - kMarkerBack - arrow.width - kMarkerGap, y);
     const o_controller* c = w.find<o_controller>();
     if (c && physics(c->kind).marker_mid_height) {

@@ -12,7 +12,7 @@ namespace game {
 
 void o_slide_indicator::on_create() {
     WorldMover::on_create();
-    set_sprite("s_slide_indicator");
+    set_sprite(kSprite);
     depth = kDepth;
     y -= sprite_height() / 2;
     image_alpha = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/run/world_mover.h"
 
 namespace game {
@@ -21,6 +23,9 @@ public:
     static constexpr double kBob = 1.5;
     static constexpr double kBobRange = 30;
     static constexpr int kDepth = 10;  // in front of the obstacles, behind the creature
+    // Its sprite's name, made once: too long for a short string, a name made
+    // at each lookup would take memory from the heap every time.
+    static inline const std::string kSprite = "s_slide_indicator";
 
     // What decides how long a marker lives: where it is, its opacity, whether it fades out.
     struct Fading {
