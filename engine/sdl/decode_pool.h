@@ -110,10 +110,16 @@ public:
     }
 
     void cancel_all() {
+        cancel_all_but([](const std::string&) { return false; });
+    }
+    // Cancels every decode but those `keep` says to keep.
+    template <typename Keep>
+    void cancel_all_but(Keep keep) {
         std::vector<std::string> keys;
         {
             std::lock_guard lock(m_);
-            for (const auto& [key, e] : entries_) keys.push_back(key);
+            for (const auto& [key, e] : entries_)
+                if (!keep(key)) keys.push_back(key);
         }
         for (const std::string& key : keys) cancel(key);
     }

@@ -137,6 +137,8 @@ public:
     bool accelerated() const;
     // Whether the image's texture is resident now.
     bool holds(const SpriteInfo& s) const;
+    // Whether the image is being decoded ahead (or waits, decoded, for its texture).
+    bool decoding(const SpriteInfo& s) const;
     // A window keeps no copy of its frames; this asks the next end_frame to read its
     // picture back before presenting it, for save_png and picture().
     void capture_next_frame() { capture_requested_ = true; }

@@ -198,6 +198,8 @@ void SdlCanvas::prefetch(const SpriteInfo& s) {
     decoding_.submit(path);
 }
 
+bool SdlCanvas::decoding(const SpriteInfo& s) const { return decoding_.contains(asset_path(asset_dir_, s.file)); }
+
 bool SdlCanvas::holds(const SpriteInfo& s) const { return images_.count(asset_path(asset_dir_, s.file)) != 0; }
 
 void SdlCanvas::release(const SpriteInfo& s) {
@@ -230,6 +232,8 @@ void SdlCanvas::flush_textures_except(const std::vector<const SpriteInfo*>& kept
     std::set<std::string> kept_paths;
     for (const SpriteInfo* s : kept) kept_paths.insert(asset_path(asset_dir_, s->file));
     drop_image_textures(kept_paths);
+    // A decode nobody will take any more would hold its picture for good.
+    decoding_.cancel_all_but([&](const std::string& path) { return kept_paths.count(path) != 0; });
     drop_text_textures();
 }
 

@@ -64,7 +64,8 @@ void o_transition_out::at_full_black() {
         // Shown folded, so that its strip unfolds again on the title.
         if (auto* bank = w.find<BankDisplay>()) bank->fold();
         if (!here.music.empty()) w.audio().stop_track(here.music);
-        w.flush_textures_after_frame(title_);
+        // The story's images too, where the logo made them resident.
+        w.flush_textures_after_frame(title_images(w, true));
         w.goto_scene(scene_for(w, Screen::Title, layout_of(global(w).ratio)));
     }
 }

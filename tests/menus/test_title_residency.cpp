@@ -186,6 +186,24 @@ TEST_P(TitleResidency, TheStoryDecodesItsImagesOnceAndClosingLeavesTheTitlesOwn)
 // Back to the title from a run: the dark frames make the title's images
 // resident, and at full black the run's are let go, so that the title's
 // first frame makes no texture and the run's images do not stay behind it.
+// Straight into a world, the title's images the logo began decoding are let
+// go with the flush that enters it: nothing holds their pictures for good.
+TEST_P(TitleResidency, AStartStraightIntoAWorldKeepsNoDecodeOfTheTitle) {
+    const std::string run = GetParam().w == 1365 ? "r_penguin_iphone" : "r_penguin";
+    open(run);
+    while (world->scene_name() != run) frame();
+    frame();
+    for (const engine::SpriteInfo* s : game::title_images(*world)) EXPECT_FALSE(canvas->decoding(*s)) << s->name;
+    EXPECT_FALSE(canvas->holds(world->sprite("bck_title")));
+}
+
+// From the logo, the story's images it made resident stay through the fade.
+TEST_P(TitleResidency, TheLogosFadeKeepsTheStorysImagesItMadeResident) {
+    const std::string title = GetParam().w == 1365 ? "r_select_iphone" : "r_select";
+    while (world->scene_name() != title) frame();
+    for (const engine::SpriteInfo* s : game::title_images(*world, true)) EXPECT_TRUE(canvas->holds(*s)) << s->name;
+}
+
 TEST_P(TitleResidency, TheFadeToTheTitleMakesItsImagesResidentAndLetsTheRunsGo) {
     const bool wide = GetParam().w == 1365;
     const std::string run = wide ? "r_penguin_iphone" : "r_penguin";
