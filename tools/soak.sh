@@ -9,7 +9,8 @@
 #   tools/soak.sh FRAMES SEED
 #
 # Builds the program in build-sanitize/ (Debug, ZANDOO_SANITIZE; the tree .ci/run tests,
-# reused when it is there) and keeps what the run left in build-sanitize/soak/: the
+# reused when it is there) and keeps what the run left in build-sanitize/soak/ (or in
+# the folder SOAK_DIR names, so that two soaks can run side by side): the
 # script, the save folder (it starts from the progress file the script expects), the
 # program's standard error, the memory sampled every second (memory.tsv) and the summary.
 # The same FRAMES and SEED play the same game again.
@@ -31,7 +32,7 @@ case $2 in '' | *[!0-9]*) usage ;; esac
 frames=$1 seed=$2
 
 dir=build-sanitize
-out=$dir/soak
+out=${SOAK_DIR:-$dir/soak}
 cores=$(nproc)
 growth_limit_kb=2048
 coverage_frames=25000
@@ -49,6 +50,9 @@ grep -q '^ZANDOO_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt" || fail "$dir is not a 
 cmake --build "$dir" --target zandoo -j"$((cores < 8 ? cores : 8))" >"$dir/soak-build.log" 2>&1 ||
     { grep -m 20 -E 'error:|^FAILED:' "$dir/soak-build.log" >&2; fail "building $dir/zandoo (log: $dir/soak-build.log)"; }
 
+if [ -d "$out" ] && [ ! -f "$out/script.txt" ] && [ -n "$(ls -A "$out")" ]; then
+    fail "$out holds something other than a soak's files: give SOAK_DIR a folder of its own"
+fi
 rm -rf "$out"
 mkdir -p "$out/save"
 python3 tools/soak_script.py "$frames" "$seed" --out "$out/script.txt" --progress "$out/save/ZND.ini" ||
@@ -66,6 +70,8 @@ ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=1:malloc_context_
     "$dir/zandoo" --headless --frames "$frames" --seed "$seed" --input "$out/script.txt" \
     --save-dir "$out/save" --trace "$out/trace.fifo" >"$out/stdout.log" 2>"$out/stderr.log" &
 game=$!
+# Stopped by hand: a headless game takes no notice of SIGINT or SIGTERM.
+trap 'kill -KILL "$game" 2>/dev/null; kill "$watcher" 2>/dev/null; fail "stopped by a signal"' INT TERM
 python3 tools/soak_script.py watch --trace "$out/trace.fifo" --pid "$game" --frames "$frames" \
     --summary "$out/summary.txt" --memory "$out/memory.tsv" &
 watcher=$!
@@ -112,7 +118,9 @@ fi
 if ((code != 0)); then
     tail -n 15 "$out/stderr.log"
     where "${run:-0}"
-    fail "the game exited with code $code at frame ${run:-?} (seed $seed; $out/stderr.log)"
+    how="exited with code $code"
+    ((code > 128)) && how="was ended by signal $((code - 128)) ($(kill -l $((code - 128))))"
+    fail "the game $how at frame ${run:-?} (seed $seed; $out/stderr.log)"
 fi
 ((watched == 0)) || fail "the watcher of the trace failed (code $watched)"
 if [ "${run:-0}" -lt "$frames" ]; then

@@ -41,8 +41,6 @@ NAMES = ["penguin", "ostrich", "kiwi", "fish"]
 # (1000) and then be refused the ostrich (150) by one coin, which the next runs
 # earn.
 START_PROGRESS = "[progress]\ncoins=1249\nunlocked2=1\n"
-START_COINS = 1249
-PRICE = [0, 150, 375, 1000]
 
 NEUTRAL = (512, 30)          # no button in any scene: lifts a touch left held
 RIGHT_ARROW = (727, 445)     # the mirrored carousel arrow: one creature on (+1)
@@ -78,12 +76,11 @@ class Script:
         self.lines = []
         self.f = 0
         # What the script knows: whether the title is up at rest with nothing
-        # open, the creature the carousel shows (None: not known), the
-        # creatures certainly bought and the bank when it is certain.
+        # open, the creature the carousel shows (None: not known) and the
+        # creatures certainly bought.
         self.on_title = False
         self.carousel = None
         self.bought = {PENGUIN, KIWI}
-        self.coins = START_COINS
         self.sound_on = True
 
     # -- events ------------------------------------------------------------
@@ -341,7 +338,8 @@ class Script:
         self.on_title = True
         self.carousel = PENGUIN
 
-    def tour_run(self, creature, yes_taps=0, revive_first=False, player=0, end=None):
+    def tour_run(self, creature, yes_taps=0, revive_first=False, player=0, end=None,
+                 touch_frames=(100, 1500), revive_end=True):
         """A run from the title: touches, then the back key in the run or the end
         of the run and on its panel the revive, retry, main or the back key (`end`:
         "back", "retry", "main" or "panel back"; random when None). `player`: frames
@@ -367,7 +365,7 @@ class Script:
             self.on_title = False
             self.carousel = None
             return False  # where the run is now is not known: go home
-        self.touches(r.randint(100, 1500))
+        self.touches(r.randint(*touch_frames))
         if end is None:
             end = r.choices(["back", "retry", "main", "panel back"], [25, 35, 20, 20])[0]
         if end == "back":
@@ -380,7 +378,7 @@ class Script:
         self.note("end of the run")
         self.tap("o_tutorial")
         self.wait(DEATH + PANEL_READY - 2)
-        if r.random() < 0.5:
+        if revive_end and r.random() < 0.5:
             self.tap("o_revive")  # on if the bank pays and the offer has not run out
             self.wait(REVIVED_DEATH)
         if end == "retry":
@@ -439,9 +437,9 @@ class Script:
         """Every scene once, in an order the bank allows."""
         self.wait(TITLE_FIRST + TITLE_SETTLE)
         self.on_title, self.carousel = True, PENGUIN
-        # The penguin's run, revived (the bank pays 100).
-        self.tour_run(PENGUIN, revive_first=True)
-        self.coins -= 100
+        # The penguin's run, revived once (the bank pays 100), with few touches
+        # after, so that the bank stays as it is for the unlock dialog.
+        self.tour_run(PENGUIN, revive_first=True, end="main", touch_frames=(50, 300), revive_end=False)
         # The fish bought with coins, the ostrich refused for want of one.
         self.note("unlock: the fish bought, the ostrich refused")
         self.arrow(-1)
@@ -449,7 +447,6 @@ class Script:
         self.wait(40)
         self.tap(UNLOCK_YES)
         self.bought.add(FISH)
-        self.coins -= PRICE[FISH]
         self.wait(40)
         self.arrow(-1)
         self.arrow(-1)
@@ -495,7 +492,10 @@ class Script:
             elif t == "run":
                 self.tour_run(r.choice(sorted(self.bought)), revive_first=r.random() < 0.3)
             elif t == "unlock":
-                self.tour_run(r.randrange(4), yes_taps=r.randint(1, 2))
+                # A creature perhaps still locked (the bank may not have paid
+                # for it yet); once every one may be bought, any of them.
+                maybe = sorted(set(range(4)) - self.bought) or list(range(4))
+                self.tour_run(r.choice(maybe), yes_taps=r.randint(1, 2))
             elif t == "sea":
                 self.tour_run(FISH, player=r.randint(600, 2500))
             elif t == "player":
@@ -629,12 +629,20 @@ def watch(args):
     opened = threading.Event()
     lock = threading.Lock()
 
+    memory = open(args.memory, "w", buffering=1) if args.memory else None
+    if memory:
+        memory.write("seconds\tframe\tVmRSS_kB\tVmHWM_kB\n")
+
     def sample():
+        # Written as they come, so that a run cut short still leaves its curve.
         while not stop.is_set():
             st = read_status(args.pid)
             if st:
+                s = (time.monotonic() - start, w.last_frame, st["VmRSS"], st["VmHWM"])
                 with lock:
-                    samples.append((time.monotonic() - start, w.last_frame, st["VmRSS"], st["VmHWM"]))
+                    samples.append(s)
+                if memory:
+                    memory.write("%.1f\t%d\t%d\t%d\n" % s)
             elif not opened.is_set():
                 # The program is gone before it opened the trace: a writer for a
                 # moment lets the open below return, to read nothing.
@@ -680,11 +688,8 @@ def watch(args):
     cycle = marks.get("round", marks.get("scenes"))
     if cycle and (warm is None or cycle[0] > warm[0]):
         warm = cycle
-    if args.memory:
-        with open(args.memory, "w") as m:
-            m.write("seconds\tframe\tVmRSS_kB\tVmHWM_kB\n")
-            for s in samples:
-                m.write("%.1f\t%d\t%d\t%d\n" % s)
+    if memory:
+        memory.close()
     with open(args.summary, "w") as out:
         out.write("frames_run=%d\n" % (w.last_frame + 1))
         out.write("bad_trace_lines=%d\n" % bad)
