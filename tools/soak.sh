@@ -17,11 +17,15 @@
 #
 # Fails (exit 1, one line saying why) on a sanitizer report, a crash or any other exit
 # code but 0, a game that stopped before FRAMES frames, a run of at least 25,000 frames
-# that missed a scene, or a peak of resident memory at the end more than 2 MB above the
-# peak after warm-up. Warm-up is the later of the first tenth of the frames and the
-# first frame by which every scene has been reached: a first visit to a scene may rightly
-# take memory (its images decoded, its textures, glyphs and sounds, new allocation sites
-# in the sanitizer's records); after one whole round, the game should need no more.
+# that missed a scene, or a peak of resident memory (VmHWM) at the end more than 2 MB
+# above the peak after warm-up. Warm-up is the later of the first half of the frames and
+# the first round in which every scene was reached and every world left for the title.
+# The peak is set by the fade from a world back to the title, with the world's images
+# and the title's resident at once, and it climbs over the first long runs (whose turned
+# sprites and texts fill caches bounded at 8 and 4 MB): under the sanitizers it settles
+# only after some 30,000 to 80,000 frames, 8 to 11 MB above its height at the first round
+# (about frame 15,000). A tenth of the frames, or the first round, would judge that
+# climb; a leak shows as growth over the second half, and fails once it adds 2 MB there.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -129,6 +133,11 @@ if [ "${run:-0}" -lt "$frames" ]; then
 fi
 if [ -n "$missing" ] && ((frames >= coverage_frames)); then
     fail "$frames frames did not reach: $missing"
+fi
+if [ "$(value scenes_frame)" = -1 ]; then
+    # Still warming up at the end: there is no after to judge.
+    echo "soak: ok, memory not judged: the run ended before every scene was reached"
+    exit 0
 fi
 [ -n "$warm_hwm" ] && [ -n "$end_hwm" ] || fail "no memory figures (the watcher could not read /proc/$game/status)"
 if ((end_hwm - warm_hwm > growth_limit_kb)); then

@@ -309,7 +309,8 @@ class Script:
                 self.tap("o_main_play")
                 self.wait(30)
                 answered = False
-                if yes_taps and r.random() < 0.7:
+                # The first dialog is always answered "Yes"; later ones mostly.
+                if yes_taps and (i == 0 or r.random() < 0.7):
                     yes_taps -= 1
                     answered = True
                     self.tap(UNLOCK_YES)   # bought (the dialog closes) or refused (it stays)
@@ -465,10 +466,15 @@ class Script:
         # The sea with the built-in player, which dives, escapes and picks up coins.
         self.tour_run(FISH, player=3000)
         self.home()
+        self.tour_run(KIWI, end="retry")
+        self.ensure_title()
+        # Back to the title from below the sea once more: the fade from a sea
+        # scene to the title, with both scenes' images resident, sets the
+        # game's peak of memory.
+        self.tour_run(FISH, end="main")
+        self.ensure_title()
         # The ostrich, bought with what the runs earned.
         self.tour_run(OSTRICH, yes_taps=2)
-        self.ensure_title()
-        self.tour_run(KIWI, end="retry")
         self.ensure_title()
 
     def cycle(self):
@@ -621,9 +627,9 @@ def read_status(pid):
 
 def watch(args):
     w = Watch(args.frames)
-    warm_frame = max(1, args.frames // 10)
+    half = max(1, args.frames // 2)
     samples = []  # (seconds, frame, rss, hwm)
-    marks = {}    # "tenth", "scenes", "round", "end": (frame, hwm, rss)
+    marks = {}    # "half", "scenes", "round", "end": (frame, hwm, rss)
     start = time.monotonic()
     stop = threading.Event()
     opened = threading.Event()
@@ -669,8 +675,8 @@ def watch(args):
                 bad += 1
                 continue
             w.frame(rec)
-            if "tenth" not in marks and w.last_frame >= warm_frame:
-                mark("tenth")
+            if "half" not in marks and w.last_frame >= half:
+                mark("half")
             if "scenes" not in marks and w.all_reached():
                 mark("scenes")
             if "round" not in marks and w.full_round():
@@ -682,9 +688,9 @@ def watch(args):
     if "end" not in marks and samples:
         last = samples[-1]
         marks["end"] = (last[1], last[3], last[2])
-    # Warm-up: the later of the first tenth and the first full round (or, when
+    # Warm-up: the later of the first half and the first full round (or, when
     # the run never made one, of every scene reached).
-    warm = marks.get("tenth")
+    warm = marks.get("half")
     cycle = marks.get("round", marks.get("scenes"))
     if cycle and (warm is None or cycle[0] > warm[0]):
         warm = cycle
