@@ -165,10 +165,11 @@ public:
     static constexpr std::size_t kTextCacheEntries = 256;
     static constexpr std::size_t kTextCacheBytes = std::size_t{4} << 20;
     // The bytes of pixels the glyph sets hold now, and their bound: a run's
-    // score, bank count and words, each colour at each raster size the
-    // software renderer copies them at, take about 12 MB.
+    // score, bank count and words, each colour at its resting size, take
+    // about 3.4 MB at 1365 x 768; the bound leaves room for the sets of the
+    // scene before.
     std::size_t glyph_cache_bytes() const { return texts_.glyphs.bytes(); }
-    static constexpr std::size_t kGlyphCacheBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kGlyphCacheBytes = std::size_t{8} << 20;
     // Every texture, surface and read-back uses this one layout.
     static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
@@ -309,11 +310,9 @@ private:
     bool draw_from_glyphs(double x, double y, const std::string& text, double xscale, double yscale, double angle,
                           std::uint8_t alpha);
     // The software renderer copies glyphs 1:1 from a set within this fraction
-    // of the size drawn (as it copies whole lines rasterised in steps of two
-    // points), and sets made for a range of sizes are this factor apart, so
-    // that every size in the range is within that fraction of one of them.
+    // of the size drawn, as it copies whole lines rasterised in steps of two
+    // points.
     static constexpr double kGlyphSnap = 0.06;
-    static constexpr double kGlyphStep = 1.1;
 
     std::string asset_dir_;
     SDL_Window* window_ = nullptr;  // not owned

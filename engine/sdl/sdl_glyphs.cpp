@@ -14,11 +14,13 @@
 //
 // Sizes: the graphics card scales glyphs as it scales lines, from one set at
 // the line's raster size (2 or 4 times the font's for large text). The
-// software renderer scales and blends a pixel at a time, slowly, and copies
-// 1:1 fast, so there glyphs are made at a few sizes kGlyphStep apart across
-// the scales the text is drawn at, and a text is copied 1:1 from the set
-// within kGlyphSnap of its size, as whole lines are copied from rasters made
-// in steps of two points; only a size outside every set is scaled.
+// software renderer copies 1:1 fast and scales slowly, so there glyphs are
+// made at the size a text rests at (the smallest it is warmed for) and
+// copied 1:1 within kGlyphSnap of it, as whole lines are copied from rasters
+// made in steps of two points; the larger sizes of a pulse are scaled from
+// that set. A set for each size of a pulse, 10% apart, would copy every frame
+// 1:1, but the run's sets would take 12 MB instead of 3.4 at 1365 x 768, for
+// about 1.5 M instructions saved in a pulse's frames (a sixth of a run's).
 //
 // Layout: as SDL_ttf lays the whole line out, by the font's advances and
 // kerning, each glyph at a whole pixel (see measure_pens). The picture is the
@@ -362,20 +364,11 @@ void GlyphCache::trim(std::size_t bound, std::size_t keep) {
 // --- the canvas's glyph path ---
 
 std::vector<int> SdlCanvas::glyph_sizes(double smallest, double largest) const {
-    const int base = std::max(1, font_.size);
+    const int first = raster_points(smallest);
+    if (software_) return {first};
+    // The line's own raster sizes: 1, 2 or 4 times the font's.
     std::vector<int> sizes;
-    const int first = raster_points(smallest), last = raster_points(largest);
-    if (!software_) {
-        // The line's own raster sizes: 1, 2 or 4 times the font's.
-        for (int points = first; points <= last; points *= 2) sizes.push_back(points);
-        return sizes;
-    }
-    int points = first;
-    sizes.push_back(points);
-    while (points < last && points * (1 + kGlyphSnap) < largest * base) {
-        points = std::min(last, std::max(points + 2, raster_points(points * kGlyphStep / base)));
-        sizes.push_back(points);
-    }
+    for (int points = first, last = raster_points(largest); points <= last; points *= 2) sizes.push_back(points);
     return sizes;
 }
 

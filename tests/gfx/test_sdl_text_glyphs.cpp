@@ -163,15 +163,18 @@ TEST_P(Glyphs, MatchTheWholeLineRaster) {
 }
 
 // The score's pulse: a new scale every frame and a new number every few, all
-// drawn from the glyphs a run warms at its start. The software renderer copies
-// each frame 1:1 from one of the sizes it made, so each picture is exactly a
-// whole line rasterised at a size within a few per cent of the scale drawn
-// (placed within a pixel of it: the line would be centred in its own box).
-TEST_P(Glyphs, APulseIsCopiedFromGlyphsMadeAheadAndMakesNoTexture) {
+// drawn from the glyphs a run warms at its start, which the software renderer
+// makes at the resting size only. At rest (and within a few per cent of it)
+// each picture is exactly a whole line rasterised at a size near the scale
+// drawn, placed within a pixel of it; the larger sizes of the pulse are the
+// resting glyphs scaled, which differ from a line rasterised at that size only
+// in the resampled soft edges.
+TEST_P(Glyphs, APulseIsDrawnFromTheRestingGlyphsAndMakesNoTexture) {
     const int base = GetParam().size;
     const engine::Rgb yellow{252, 255, 150};
     warm("0123456789", yellow, 3, 4.2);
     const auto made = glyphs->text_texture_creations();
+    const std::size_t bytes = glyphs->glyph_cache_bytes();
     const Style at_rest{HAlign::Center, VAlign::Middle, 3, yellow};
     for (int step = 0; step <= 15; ++step) {
         Style s = at_rest;
@@ -181,6 +184,21 @@ TEST_P(Glyphs, APulseIsCopiedFromGlyphsMadeAheadAndMakesNoTexture) {
         const engine::PixelImage got = draw(*glyphs, text, kW / 2.0, kH / 2.0, s);
         ASSERT_EQ(glyphs->text_texture_creations(), made);
         const double points = s.scale * base;
+        if (points > 3 * base * 1.06) {
+            // The resting picture enlarged about the point it is centred on:
+            // its lit box and its lit area grow by the pulse's ratio.
+            const engine::PixelImage rest = draw(*glyphs, text, kW / 2.0, kH / 2.0, at_rest);
+            const double r = s.scale / at_rest.scale;
+            const auto want = lit_edges(rest), box = lit_edges(got);
+            for (std::size_t i = 0; i < 4; ++i) {
+                const double centre = i % 2 == 0 ? kW / 2.0 : kH / 2.0;
+                EXPECT_NEAR(box[i], centre + (want[i] - centre) * r, 1.5) << "edge " << i;
+            }
+            const double lit_rest = diff(rest, rest).lit, lit = diff(got, got).lit;
+            ASSERT_GT(lit_rest, 200);
+            EXPECT_NEAR(lit / (lit_rest * r * r), 1, 0.15);
+            continue;
+        }
         bool found = false;
         std::string tried;
         for (int q = static_cast<int>(std::ceil(points * 0.94 / 2)) * 2; q <= points * 1.06 && !found; q += 2) {
@@ -196,6 +214,7 @@ TEST_P(Glyphs, APulseIsCopiedFromGlyphsMadeAheadAndMakesNoTexture) {
         }
         EXPECT_TRUE(found) << "no raster size near " << points << " points gives this picture:" << tried;
     }
+    EXPECT_EQ(glyphs->glyph_cache_bytes(), bytes) << "the pulse made glyphs of its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, Glyphs,
