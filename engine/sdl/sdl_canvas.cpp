@@ -359,10 +359,14 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
     const int flip = (q.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
     if (angle == 0 && software_) {
         // The software renderer cuts positions to whole pixels on its own; rounding
-        // both edges here keeps tiles and neighbouring parts free of seams.
-        const double r = std::round(left + w), b = std::round(top + h);
-        left = std::round(left);
-        top = std::round(top);
+        // both edges here keeps tiles and neighbouring parts free of seams. Halves
+        // round up on both edges, so that a part a whole number of pixels wide
+        // keeps its width wherever it lands and is copied, not resampled
+        // (std::round takes -1.5 to -2 and 1332.5 to 1333).
+        const auto edge = [](double v) { return std::floor(v + 0.5); };
+        const double r = edge(left + w), b = edge(top + h);
+        left = edge(left);
+        top = edge(top);
         w = r - left;
         h = b - top;
         if (w <= 0 || h <= 0) return;

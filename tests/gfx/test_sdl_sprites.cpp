@@ -302,3 +302,25 @@ TEST_F(SpriteTest, OpaqueRectanglesReplaceAndTranslucentOnesBlend) {
 }
 
 }  // namespace
+
+namespace {
+
+// A part a whole number of pixels wide is copied pixel for pixel wherever it
+// lands, half pixels and the left of the output included: resampled, its
+// one-pixel stripes would blur into each other. A layer scrolling at half a
+// pixel a frame is such a part every other frame.
+TEST_F(SpriteTest, APartLandingOnAHalfPixelIsCopiedNotResampled) {
+    const auto stripes = assets.sprite("s_stripes", 1, 40, 4, 0, 0, [](int x, int) { return x % 2 ? kGreen : kRed; });
+    for (const double x : {-1.5, -0.5, 0.5, 10.5, 2.25, -2.75, -7.5}) {
+        SCOPED_TRACE("at x " + std::to_string(x));
+        const auto img = frame([&](SdlCanvas& c) { c.draw_sprite_part(stripes, 0, 0, 0, 40, 4, x, 8); });
+        const int left = static_cast<int>(std::floor(x + 0.5));
+        for (int i = std::max(0, -left); i < 40; ++i) EXPECT_PIXEL(img, left + i, 9, i % 2 ? kGreen : kRed);
+        EXPECT_PIXEL(img, left + 40, 9, kOpaqueBlack);
+        if (left > 0) {
+            EXPECT_PIXEL(img, left - 1, 9, kOpaqueBlack);
+        }
+    }
+}
+
+}  // namespace
