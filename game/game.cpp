@@ -10,6 +10,7 @@
 #include "game/assets_used.h"
 #include "game/entity_types.h"
 #include "game/built_in_player.h"
+#include "game/run/run_pause.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
 #include "game/shared/progress.h"
@@ -116,6 +117,8 @@ engine::GameHooks make_game() {
             if (p->stored(v.key) != v.value) due.push_back(v);
         if (!due.empty()) p->write(due);
     };
+    // The window lost the player, or has them back: a run under way waits for them.
+    h.on_focus = [](engine::World& w, bool attending) { sc_run_focus(w, attending); };
     // The built-in player of --autoplay and of "autoplay on" in a replay: the
     // menus and the run.
     auto player = std::make_shared<BuiltInPlayer>();

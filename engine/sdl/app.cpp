@@ -294,6 +294,10 @@ private:
                 autoplay_ = ev.kind == K::AutoplayOn;
                 continue;
             }
+            if (ev.kind == K::FocusLost || ev.kind == K::FocusGained) {
+                tell_attention(world, ev.kind == K::FocusGained);
+                continue;
+            }
             InputEvent in;
             in.out_w = dw;
             in.out_h = dh;
@@ -411,6 +415,33 @@ private:
         return frame_;
     }
 
+    // Tells the game when the player's attention changes, and only then.
+    void tell_attention(World& world, bool attending) {
+        if (attending == attending_) return;
+        attending_ = attending;
+        if (game_.on_focus) game_.on_focus(world, attending);
+    }
+
+    // The window's focus, its being shown and the app's being in the
+    // foreground: the player attends while all three hold.
+    void window_attention(World& world, const SDL_Event& e) {
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) foreground_ = false;
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) foreground_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: shown_ = false; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: shown_ = true; break;
+                default: return;
+            }
+        }
+        tell_attention(world, focused_ && shown_ && foreground_);
+    }
+
     // Returns false when the program must end.
     bool handle_event(World& world, const SDL_Event& e, std::deque<std::pair<double, InputEvent>>& pending) {
         auto push = [&](InputEvent::Kind kind, double x, double y) {
@@ -432,6 +463,11 @@ private:
             case SDL_APP_WILLENTERBACKGROUND:
                 // A phone may end a game in the background without telling it.
                 if (game_.on_program_end) game_.on_program_end(world);
+                window_attention(world, e);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+            case SDL_WINDOWEVENT:
+                window_attention(world, e);
                 break;
             case SDL_RENDER_TARGETS_RESET:
                 canvas_->on_render_reset(false);
@@ -499,6 +535,9 @@ private:
     bool autoplay_ = false;
     double last_display_x_ = 0, last_display_y_ = 0;
     SDL_FingerID finger_ = -1;
+    // The player's attention as last told to the game, and what the window says of it.
+    bool attending_ = true;
+    bool focused_ = true, shown_ = true, foreground_ = true;
 };
 
 }  // namespace

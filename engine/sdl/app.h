@@ -33,6 +33,11 @@ struct GameHooks {
     Trace::GameValues trace_values;
     // The program is ending or going to the background: save what must not be lost.
     std::function<void(World&)> on_program_end;
+    // The player's attention, told between frames and only when it changes:
+    // false when the window loses the focus, is minimised or hidden, or the app
+    // goes to the background; true when it has all of them back. Headless, only
+    // a replay script's "focus lost" and "focus gained" tell it.
+    std::function<void(World&, bool attending)> on_focus;
     // The built-in player: touches for this frame, in display pixels.
     std::function<void(World&, std::vector<InputEvent>&)> autoplay;
     // Whether the built-in player plays from the first frame (a replay script
