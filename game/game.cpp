@@ -10,6 +10,7 @@
 #include "game/assets_used.h"
 #include "game/entity_types.h"
 #include "game/built_in_player.h"
+#include "game/key_touches.h"
 #include "game/run/run_pause.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
@@ -119,6 +120,11 @@ engine::GameHooks make_game() {
     };
     // The window lost the player, or has them back: a run under way waits for them.
     h.on_focus = [](engine::World& w, bool attending) { sc_run_focus(w, attending); };
+    // The keyboard and the gamepad, as the touches they stand for.
+    auto keys = std::make_shared<KeyTouches>();
+    h.keys = [keys](engine::World& w, engine::Key k, bool down, std::vector<engine::ReplayEvent>& out) {
+        keys->key(w, k, down, out);
+    };
     // The built-in player of --autoplay and of "autoplay on" in a replay: the
     // menus and the run.
     auto player = std::make_shared<BuiltInPlayer>();
