@@ -445,6 +445,15 @@ private:
         return frame_;
     }
 
+    // Borderless over the whole desktop, or back to the window as it was; the
+    // picture keeps its aspect either way. Nothing of it is kept for the next start.
+    void toggle_fullscreen() {
+        if (!window_) return;
+        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            report(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    }
+
     // A gamepad plugged in is opened, so that its buttons come as events; one
     // pulled out is closed.
     void gamepad_came_or_went(const SDL_Event& e) {
@@ -524,6 +533,8 @@ private:
                     push(InputEvent::Kind::Back, 0, 0);
                 else if (d.kind == DeviceInput::Kind::Key)
                     key_touches(world, d.key, d.down);
+                else if (d.kind == DeviceInput::Kind::Fullscreen)
+                    toggle_fullscreen();
                 break;
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
@@ -619,6 +630,10 @@ DeviceInput device_input(const SDL_Event& e) {
             case SDLK_KP_ENTER:
                 // Alt+Enter is the window's, not the game's.
                 if ((e.key.keysym.mod & KMOD_ALT) == 0) key(Key::Confirm, down);
+                else if (down) d.kind = DeviceInput::Kind::Fullscreen;
+                break;
+            case SDLK_F11:
+                if (down) d.kind = DeviceInput::Kind::Fullscreen;
                 break;
             default: break;
         }

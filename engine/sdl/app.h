@@ -21,9 +21,10 @@ enum class Key { Action, Up, Down, Left, Right, Confirm };
 
 // An SDL event as the program takes it from the keyboard and the gamepad: a
 // key the game gives a meaning (down or up), the back key (Escape, Backspace,
-// the gamepad's B), or nothing of these. A key held down repeating is nothing.
+// the gamepad's B), the window's fullscreen switch (F11, Alt+Enter), or nothing
+// of these. A key held down repeating is nothing.
 struct DeviceInput {
-    enum class Kind { None, Key, Back };
+    enum class Kind { None, Key, Back, Fullscreen };
     Kind kind = Kind::None;
     Key key = Key::Action;
     bool down = false;

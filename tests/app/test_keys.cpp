@@ -60,6 +60,7 @@ void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 DeviceInput key_is(Key k, bool down) { return {DeviceInput::Kind::Key, k, down}; }
 const DeviceInput kBack{DeviceInput::Kind::Back, Key::Action, false};
+const DeviceInput kFullscreen{DeviceInput::Kind::Fullscreen, Key::Action, false};
 const DeviceInput kNothing{};
 
 class DeviceMapping : public ::testing::TestWithParam<MapCase> {};
@@ -79,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"RightArrow", key_event(SDL_KEYDOWN, SDLK_RIGHT), key_is(Key::Right, true)},
         MapCase{"Enter", key_event(SDL_KEYDOWN, SDLK_RETURN), key_is(Key::Confirm, true)},
         MapCase{"KeypadEnter", key_event(SDL_KEYDOWN, SDLK_KP_ENTER), key_is(Key::Confirm, true)},
-        MapCase{"AltEnterIsNotEnter", key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), kNothing},
+        MapCase{"AltEnterIsFullscreen", key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), kFullscreen},
+        MapCase{"AltEnterUpIsNothing", key_event(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), kNothing},
+        MapCase{"RightAltKeypadEnter", key_event(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT), kFullscreen},
+        MapCase{"F11", key_event(SDL_KEYDOWN, SDLK_F11), kFullscreen},
+        MapCase{"F11Up", key_event(SDL_KEYUP, SDLK_F11), kNothing},
+        MapCase{"F11Repeating", key_event(SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1), kNothing},
         MapCase{"ShiftEnterIsEnter", key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_LSHIFT), key_is(Key::Confirm, true)},
         MapCase{"Escape", key_event(SDL_KEYDOWN, SDLK_ESCAPE), kBack},
         MapCase{"EscapeUp", key_event(SDL_KEYUP, SDLK_ESCAPE), kNothing},
@@ -425,6 +431,59 @@ const KeyCase kPanelAndBackKeys[] = {
         KeyCase{"PadBIsTheBackKey", "r_ostrich",
                 pressed_on("r_ostrich", 30, gamepad(SDL_CONTROLLER_BUTTON_B),
                            [](Play& p) { return p.w.scene_name() == "r_select"; })}};
+
+SDL_Window* the_window() {
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+bool fullscreen() {
+    SDL_Window* w = the_window();
+    return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// F11 and Alt+Enter switch the window over the whole desktop and back, while
+// the run plays on; the switch writes nothing to the progress file.
+std::function<bool(Play&)> fullscreen_and_back() {
+    auto mark = std::make_shared<Mark>();
+    return [mark](Play& p) {
+        if (mark->at < 0) {
+            if (!running(p)) return false;
+            EXPECT_FALSE(fullscreen()) << "the window starts as a window";
+            mark->at = p.frame;
+            Play::key(SDLK_F11, true);
+            Play::key(SDLK_F11, false);
+            return false;
+        }
+        const long long since = p.frame - mark->at;
+        EXPECT_TRUE(p.w.log().writes.empty()) << "frame " << since << " wrote";
+        EXPECT_FALSE(p.w.exists<game::o_pause_count>()) << "frame " << since;
+        if (since == 10) {
+            EXPECT_TRUE(fullscreen()) << "F11";
+            Play::push(key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
+            Play::push(key_event(SDL_KEYUP, SDLK_RETURN, KMOD_LALT));
+        }
+        if (since == 20) {
+            EXPECT_FALSE(fullscreen()) << "Alt+Enter";
+            Play::push(key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT));
+        }
+        if (since == 30) {
+            EXPECT_TRUE(fullscreen()) << "Alt+Enter again";
+            EXPECT_EQ(p.w.scene_name(), "r_penguin") << "Enter with Alt taps nothing";
+            Play::key(SDLK_F11, true);
+        }
+        if (since == 40) {
+            EXPECT_FALSE(fullscreen()) << "F11 again";
+            return true;
+        }
+        return false;
+    };
+}
+
+TEST(Window, F11AndAltEnterSwitchFullscreenAndKeepNothing) {
+    play_in_window({"FullscreenAndBack", "r_penguin", fullscreen_and_back()});
+}
 
 // Each key and gamepad button as SDL events into the window loop.
 TEST(Window, KeysInARunAreTheTouchesAtTheCreature) {
