@@ -18,6 +18,7 @@
 #include "game/run/o_controller.h"
 #include "game/run/o_slide_indicator.h"
 #include "game/shared/o_pause_count.h"
+#include "game/tutorial/o_tutorial.h"
 #include "tests/app/program.h"
 #include "tests/support/game_fixture.h"
 
@@ -418,6 +419,15 @@ const KeyCase kTitleKeys[] = {
                 pressed_on("r_select", 90, keyboard(SDLK_RETURN),
                            [](Play& p) { return p.w.scene_name() == "r_loading"; })}};
 
+// On the loading scene's tutorial, once loaded, Enter and Space are the tap that starts.
+const KeyCase kTutorialKeys[] = {
+        KeyCase{"EnterTapsTheTutorialOnceItIsLoaded", "r_loading",
+                pressed_on("r_loading", 200, keyboard(SDLK_RETURN),
+                           [](Play& p) { return p.w.scene_name() == "r_penguin"; })},
+        KeyCase{"SpaceTapsTheTutorialOnceItIsLoaded", "r_loading",
+                pressed_on("r_loading", 200, keyboard(SDLK_SPACE),
+                           [](Play& p) { return !p.w.exists<game::o_tutorial>(); })}};
+
 // Enter and Start retry on the game-over panel; Escape, Backspace and B are the back key.
 const KeyCase kPanelAndBackKeys[] = {
         KeyCase{"EnterRetriesOnThePanel", "r_kiwi", retry_by(keyboard(SDLK_RETURN))},
@@ -492,6 +502,10 @@ TEST(Window, KeysInARunAreTheTouchesAtTheCreature) {
 
 TEST(Window, KeysOnTheTitleTapTheCarouselAndPlay) {
     for (const KeyCase& c : kTitleKeys) play_in_window(c);
+}
+
+TEST(Window, KeysOnTheTutorialAreItsTap) {
+    for (const KeyCase& c : kTutorialKeys) play_in_window(c);
 }
 
 TEST(Window, KeysOnThePanelRetryAndTheBackKeysGoBack) {
