@@ -34,6 +34,7 @@
 #include "game/shared/o_main_facebook.h"
 #include "game/shared/o_main_twitter.h"
 #include "game/shared/o_parent_tween.h"
+#include "game/shared/o_pause_count.h"
 #include "game/shared/o_story_buttons.h"
 #include "game/shared/o_story_exit.h"
 #include "game/shared/o_text.h"
@@ -78,7 +79,7 @@ bool named(std::string_view name) {
 bool is_entity_type(std::string_view name) {
     return named<o_ini, o_text, o_transition_out, o_selector_title, o_main_coin, o_controller, o_bck, o_characters,
                  o_penguin, o_ostrich, o_kiwi, o_fish, o_objects, o_ice_object, o_cactus_object, o_jungle_object,
-                 o_sea_object, o_coins, o_slide_indicator, o_sea_values, o_gameover, o_gameover_buttons, o_retry, o_main, o_revive,
+                 o_sea_object, o_coins, o_slide_indicator, o_sea_values, o_pause_count, o_gameover, o_gameover_buttons, o_retry, o_main, o_revive,
                  o_main_facebook, o_main_twitter, o_trophy_effect, o_trophy_mask_gameover, o_parent_tween, o_main_sound,
                  o_main_story, o_main_trophies, o_main_play, o_main_arrow, o_main_character, o_more, o_social_parent,
                  o_achievements, o_leaderboards, o_unlock, o_button_unlock, o_transition_out_effect,

@@ -10,6 +10,8 @@
 #include "game/assets_used.h"
 #include "game/entity_types.h"
 #include "game/built_in_player.h"
+#include "game/key_touches.h"
+#include "game/run/run_pause.h"
 #include "game/scenes.h"
 #include "game/shared/global.h"
 #include "game/shared/progress.h"
@@ -115,6 +117,13 @@ engine::GameHooks make_game() {
         for (const engine::IniStore::Value& v : Progress::with_play_counts({{"coins", g.coins}}, g))
             if (p->stored(v.key) != v.value) due.push_back(v);
         if (!due.empty()) p->write(due);
+    };
+    // The window lost the player, or has them back: a run under way waits for them.
+    h.on_focus = [](engine::World& w, bool attending) { sc_run_focus(w, attending); };
+    // The keyboard and the gamepad, as the touches they stand for.
+    auto keys = std::make_shared<KeyTouches>();
+    h.keys = [keys](engine::World& w, engine::Key k, bool down, std::vector<engine::ReplayEvent>& out) {
+        keys->key(w, k, down, out);
     };
     // The built-in player of --autoplay and of "autoplay on" in a replay: the
     // menus and the run.

@@ -133,6 +133,11 @@ ReplayEvent parse_line(std::span<const std::string_view> words, const LineError&
             err.fail("autoplay needs on or off, got " + shown(joined(args)));
         }
         ev.kind = args[0] == "on" ? Kind::AutoplayOn : Kind::AutoplayOff;
+    } else if (verb == "focus") {
+        if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained")) {
+            err.fail("focus needs lost or gained, got " + shown(joined(args)));
+        }
+        ev.kind = args[0] == "lost" ? Kind::FocusLost : Kind::FocusGained;
     } else {
         err.fail("unknown event " + shown(verb));
     }

@@ -20,7 +20,7 @@ public:
 // comes out of parse_replay; expand_taps turns it into a Press on the type and a
 // Release with at_touch one frame later.
 struct ReplayEvent {
-    enum class Kind { Press, Move, Release, Tap, Back, AutoplayOn, AutoplayOff };
+    enum class Kind { Press, Move, Release, Tap, Back, AutoplayOn, AutoplayOff, FocusLost, FocusGained };
 
     long long frame = 0;
     Kind kind = Kind::Press;
@@ -41,6 +41,8 @@ struct ReplayEvent {
 //   F press X Y | F move X Y | F release X Y    X, Y: display pixels, "-12", "512", "512.5"
 //   F press TYPE | F move TYPE | F release TYPE  TYPE: "o_" then letters, digits, '_'
 //   F tap TYPE | F back | F autoplay on | F autoplay off
+//   F focus lost | F focus gained    the window loses the player (focus, minimised, the
+//                                    app in the background) or has them back
 // F is a frame number (decimal digits, counted from 0). Events come back sorted by
 // frame, in file order within a frame. Throws ReplayError naming file_name and line.
 std::vector<ReplayEvent> parse_replay(const std::string& text, const std::string& file_name);

@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -94,6 +95,10 @@ void keep_large_blocks_mapped() {
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+
+struct GamepadCloser {
+    void operator()(SDL_GameController* pad) const { SDL_GameControllerClose(pad); }
 };
 
 // A picture that cannot be written would otherwise stop the program only when
@@ -229,6 +234,8 @@ private:
         window_.reset(SDL_CreateWindow(game_.app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        kFirstWindow.w, kFirstWindow.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) throw UserError(std::string("cannot open a window: ") + SDL_GetError());
+        // Gamepads are welcome, not needed: a system without them plays on.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         canvas_ = SdlCanvas::for_window(window_.get(), manifest_);
         canvas_->set_picture_size(display_);
         std::unique_ptr<AudioDevice> device;
@@ -285,40 +292,67 @@ private:
         log_.clear();
     }
 
+    // One event of a script (a replay line, or a key's touch) as the world takes it.
+    void give_scripted(World& world, const ReplayEvent& ev) {
+        using K = ReplayEvent::Kind;
+        if (ev.kind == K::AutoplayOn || ev.kind == K::AutoplayOff) {
+            autoplay_ = ev.kind == K::AutoplayOn;
+            return;
+        }
+        if (ev.kind == K::FocusLost || ev.kind == K::FocusGained) {
+            tell_attention(world, ev.kind == K::FocusGained);
+            return;
+        }
+        InputEvent in;
+        in.out_w = display_.w;
+        in.out_h = display_.h;
+        in.kind = ev.kind == K::Press ? InputEvent::Kind::Press
+                  : ev.kind == K::Move  ? InputEvent::Kind::Move
+                  : ev.kind == K::Back  ? InputEvent::Kind::Back
+                                        : InputEvent::Kind::Release;
+        in.x = ev.x;
+        in.y = ev.y;
+        if (ev.on_type) {
+            const Entity* target = world.find_by_name(ev.type);
+            if (!target) return;  // nothing of that type now: the touch meets nothing
+            const DisplayPoint on = world.display_point_on(*target);
+            in.x = on.x;
+            in.y = on.y;
+        } else if (ev.at_touch) {
+            in.x = last_display_x_;
+            in.y = last_display_y_;
+        }
+        if (in.kind != InputEvent::Kind::Back) {
+            last_display_x_ = in.x;
+            last_display_y_ = in.y;
+        }
+        world.give_input(in);
+    }
+
+    // A key down or up: the game's touches for it, from the coming frame on.
+    void key_touches(World& world, Key key, bool down) {
+        if (!game_.keys) return;
+        std::vector<ReplayEvent> made;
+        game_.keys(world, key, down, made);
+        for (ReplayEvent& ev : expand_taps(made)) {
+            ev.frame += frame_;
+            const auto at = std::upper_bound(key_touches_.begin(), key_touches_.end(), ev.frame,
+                                             [](long long f, const ReplayEvent& e) { return f < e.frame; });
+            key_touches_.insert(at, std::move(ev));
+        }
+    }
+
+    void key_touches_due(World& world, std::int64_t frame) {
+        std::size_t due = 0;
+        while (due < key_touches_.size() && key_touches_[due].frame <= frame) give_scripted(world, key_touches_[due++]);
+        key_touches_.erase(key_touches_.begin(), key_touches_.begin() + static_cast<std::ptrdiff_t>(due));
+    }
+
     // Replay and built-in player touches for this frame, in display pixels.
     void scripted_input(World& world, std::int64_t frame) {
         const double dw = display_.w, dh = display_.h;
-        for (const ReplayEvent& ev : replay_.take(frame)) {
-            using K = ReplayEvent::Kind;
-            if (ev.kind == K::AutoplayOn || ev.kind == K::AutoplayOff) {
-                autoplay_ = ev.kind == K::AutoplayOn;
-                continue;
-            }
-            InputEvent in;
-            in.out_w = dw;
-            in.out_h = dh;
-            in.kind = ev.kind == K::Press ? InputEvent::Kind::Press
-                      : ev.kind == K::Move  ? InputEvent::Kind::Move
-                      : ev.kind == K::Back  ? InputEvent::Kind::Back
-                                            : InputEvent::Kind::Release;
-            in.x = ev.x;
-            in.y = ev.y;
-            if (ev.on_type) {
-                const Entity* target = world.find_by_name(ev.type);
-                if (!target) continue;  // nothing of that type now: the touch meets nothing
-                const DisplayPoint on = world.display_point_on(*target);
-                in.x = on.x;
-                in.y = on.y;
-            } else if (ev.at_touch) {
-                in.x = last_display_x_;
-                in.y = last_display_y_;
-            }
-            if (in.kind != InputEvent::Kind::Back) {
-                last_display_x_ = in.x;
-                last_display_y_ = in.y;
-            }
-            world.give_input(in);
-        }
+        for (const ReplayEvent& ev : replay_.take(frame)) give_scripted(world, ev);
+        key_touches_due(world, frame);
         if (autoplay_ && game_.autoplay) {
             std::vector<InputEvent> touches;
             game_.autoplay(world, touches);
@@ -411,6 +445,53 @@ private:
         return frame_;
     }
 
+    // Borderless over the whole desktop, or back to the window as it was; the
+    // picture keeps its aspect either way. Nothing of it is kept for the next start.
+    void toggle_fullscreen() {
+        if (!window_) return;
+        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            report(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    }
+
+    // A gamepad plugged in is opened, so that its buttons come as events; one
+    // pulled out is closed.
+    void gamepad_came_or_went(const SDL_Event& e) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) gamepads_.emplace_back(pad);
+            return;
+        }
+        SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+        std::erase_if(gamepads_, [gone](const auto& pad) { return pad.get() == gone; });
+    }
+
+    // Tells the game when the player's attention changes, and only then.
+    void tell_attention(World& world, bool attending) {
+        if (attending == attending_) return;
+        attending_ = attending;
+        if (game_.on_focus) game_.on_focus(world, attending);
+    }
+
+    // The window's focus, its being shown and the app's being in the
+    // foreground: the player attends while all three hold.
+    void window_attention(World& world, const SDL_Event& e) {
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) foreground_ = false;
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) foreground_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: shown_ = false; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: shown_ = true; break;
+                default: return;
+            }
+        }
+        tell_attention(world, focused_ && shown_ && foreground_);
+    }
+
     // Returns false when the program must end.
     bool handle_event(World& world, const SDL_Event& e, std::deque<std::pair<double, InputEvent>>& pending) {
         auto push = [&](InputEvent::Kind kind, double x, double y) {
@@ -432,6 +513,11 @@ private:
             case SDL_APP_WILLENTERBACKGROUND:
                 // A phone may end a game in the background without telling it.
                 if (game_.on_program_end) game_.on_program_end(world);
+                window_attention(world, e);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+            case SDL_WINDOWEVENT:
+                window_attention(world, e);
                 break;
             case SDL_RENDER_TARGETS_RESET:
                 canvas_->on_render_reset(false);
@@ -440,8 +526,19 @@ private:
                 canvas_->on_render_reset(true);
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            case SDL_KEYUP:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const DeviceInput d = device_input(e); d.kind == DeviceInput::Kind::Back)
                     push(InputEvent::Kind::Back, 0, 0);
+                else if (d.kind == DeviceInput::Kind::Key)
+                    key_touches(world, d.key, d.down);
+                else if (d.kind == DeviceInput::Kind::Fullscreen)
+                    toggle_fullscreen();
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                gamepad_came_or_went(e);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -485,6 +582,7 @@ private:
     FrameLog log_;
     Size display_{}, desktop_{};
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::vector<std::unique_ptr<SDL_GameController, GamepadCloser>> gamepads_;
     std::unique_ptr<SdlCanvas> canvas_;
     std::unique_ptr<TimedCanvas> timed_;  // over canvas_, with frame times
     std::unique_ptr<Audio> audio_;
@@ -498,10 +596,66 @@ private:
     std::int64_t frame_ = 0;  // the frame being run
     bool autoplay_ = false;
     double last_display_x_ = 0, last_display_y_ = 0;
+    std::vector<ReplayEvent> key_touches_;  // the keys' touches still to come, by frame
     SDL_FingerID finger_ = -1;
+    // The player's attention as last told to the game, and what the window says of it.
+    bool attending_ = true;
+    bool focused_ = true, shown_ = true, foreground_ = true;
 };
 
 }  // namespace
+
+DeviceInput device_input(const SDL_Event& e) {
+    DeviceInput d;
+    const auto key = [&](Key k, bool down) {
+        d.kind = DeviceInput::Kind::Key;
+        d.key = k;
+        d.down = down;
+    };
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+        if (e.key.repeat) return d;
+        const bool down = e.type == SDL_KEYDOWN;
+        switch (e.key.keysym.sym) {
+            case SDLK_ESCAPE:
+            case SDLK_BACKSPACE:
+            case SDLK_AC_BACK:
+                if (down) d.kind = DeviceInput::Kind::Back;
+                break;
+            case SDLK_SPACE: key(Key::Action, down); break;
+            case SDLK_UP: key(Key::Up, down); break;
+            case SDLK_DOWN: key(Key::Down, down); break;
+            case SDLK_LEFT: key(Key::Left, down); break;
+            case SDLK_RIGHT: key(Key::Right, down); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                // Alt+Enter is the window's, not the game's.
+                if ((e.key.keysym.mod & KMOD_ALT) == 0) key(Key::Confirm, down);
+                else if (down) d.kind = DeviceInput::Kind::Fullscreen;
+                break;
+            case SDLK_F11:
+                if (down) d.kind = DeviceInput::Kind::Fullscreen;
+                break;
+            default: break;
+        }
+        return d;
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_B:
+                if (down) d.kind = DeviceInput::Kind::Back;
+                break;
+            case SDL_CONTROLLER_BUTTON_A: key(Key::Action, down); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: key(Key::Up, down); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key(Key::Down, down); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key(Key::Left, down); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key(Key::Right, down); break;
+            case SDL_CONTROLLER_BUTTON_START: key(Key::Confirm, down); break;
+            default: break;
+        }
+    }
+    return d;
+}
 
 int run_app(const Options& options, GameHooks& game) {
     set_report_program(game.app.program);

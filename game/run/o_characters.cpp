@@ -18,6 +18,7 @@
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_text.h"
+#include "game/shared/o_pause_count.h"
 #include "game/shared/o_tutorial_parent.h"
 #include "game/shared/sc_sound.h"
 #include "game/shared/statistics.h"
@@ -195,6 +196,8 @@ void o_characters::on_timer(int i) {
 }
 
 void o_characters::on_step() {
+    // Held for the player's return: nothing moves, and no touch counts.
+    if (run_paused(world())) return;
     o_controller* c = controller();
     // A press counts for this frame's update alone, even a frame the update does not run.
     const bool pressed = std::exchange(pressed_this_frame_, false);
@@ -295,7 +298,7 @@ bool o_characters::step_hit_fall(o_controller& c) {
 
 void o_characters::on_press_anywhere(const engine::Touch&) {
     const o_controller* c = controller();
-    if (!c || world().exists<o_tutorial_parent>()) return;
+    if (!c || world().exists<o_tutorial_parent>() || run_paused(world())) return;
     CreatureMotion m = motion(*c);
     const CreatureMotion::Did did = m.press(motion_scene(*c), c->alpha);
     take_motion(m, *c);
@@ -305,7 +308,7 @@ void o_characters::on_press_anywhere(const engine::Touch&) {
 void o_characters::on_release_anywhere(const engine::Touch&) {
     const o_controller* c = controller();
     engine::World& w = world();
-    if (!c || w.exists<o_tutorial_parent>() || w.exists<GameOverPanel>()) return;
+    if (!c || w.exists<o_tutorial_parent>() || w.exists<GameOverPanel>() || run_paused(w)) return;
     CreatureMotion m = motion(*c);
     const CreatureMotion::Did did = m.release(motion_scene(*c), c->alpha, w.exists<o_slide_indicator>());
     take_motion(m, *c);
@@ -326,7 +329,7 @@ std::span<const engine::TypeInfo* const> o_characters::touches() const {
 void o_characters::on_touching(engine::Entity&) {
     // Once through the scene's edge the fish has left: what it meets in the
     // frame it leaves does not end the run it takes across.
-    if (leaving_) return;
+    if (leaving_ || run_paused(world())) return;
     if (dead == 0 && can_die == 1) hit();
 }
 

@@ -12,6 +12,7 @@
 #include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
+#include "game/shared/o_pause_count.h"
 #include "game/shared/sc_sound.h"
 #include "game/shared/statistics.h"
 
@@ -31,6 +32,7 @@ void o_coins::on_create() {
 }
 
 void o_coins::on_step() {
+    if (run_paused(world())) return;
     if (image_xscale < 1 - kEpsilon) {
         image_xscale = image_yscale = image_xscale + kGrow;
         if (image_xscale >= 1 - kEpsilon) image_xscale = image_yscale = 1;
@@ -47,6 +49,7 @@ std::span<const engine::TypeInfo* const> o_coins::touches() const {
 
 void o_coins::on_touching(engine::Entity&) {
     engine::World& w = world();
+    if (run_paused(w)) return;
     global(w).coins = add_count(global(w).coins, value);
     count_coins_earned(global(w), value);
     if (auto* c = w.find<o_controller>()) c->coins = add_count(c->coins, 1);

@@ -10,6 +10,7 @@
 #include "game/run/o_objects.h"
 #include "game/run/o_sea_values.h"
 #include "game/run/o_slide_indicator.h"
+#include "game/run/run_pause.h"
 #include "game/run/sc_spawn.h"
 #include "game/run/world_mover.h"
 #include "game/shared/gameover_panel.h"
@@ -17,6 +18,7 @@
 #include "game/shared/o_transition_out.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_text.h"
+#include "game/shared/o_pause_count.h"
 #include "game/shared/o_tutorial_parent.h"
 #include "game/shared/sc_sound.h"
 #include "game/shared/statistics.h"
@@ -127,6 +129,13 @@ bool o_controller::tutorial_up() const { return world().exists<o_tutorial_parent
 void o_controller::on_scene_start() {
     engine::World& w = world();
     if (!row) return;
+    open_tutorial();
+    // A run that begins while the player is away waits for them.
+    sc_hold_new_run(w);
+}
+
+void o_controller::open_tutorial() {
+    engine::World& w = world();
     const Global& g = global(w);
     const bool above = kind == SceneKind::SeaAbove;
     if ((above ? g.tutorial_outside : g.tutorial) != 0) return;
@@ -144,8 +153,8 @@ void o_controller::on_scene_start() {
 }
 
 void o_controller::on_step() {
-    // The tutorial holds the run where it stands.
-    if (tutorial_up()) return;
+    // The tutorial, and the player's absence, hold the run where it stands.
+    if (tutorial_up() || run_paused(world())) return;
     if (alpha > kEpsilon) {
         alpha -= kFlashFade;
         if (alpha <= kEpsilon) alpha = 0;

@@ -87,6 +87,7 @@ public:
 
 private:
     bool tutorial_up() const;
+    void open_tutorial();
     // A live frame of the run: counted in the play counts, and the first of a
     // run that did not come across the sea's surface counts the run.
     void count_live_frame();

@@ -10,6 +10,7 @@
 #include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
+#include "game/shared/o_pause_count.h"
 #include "game/shared/sc_sound.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void o_objects::on_create() {
 
 void o_objects::on_step() {
     engine::World& w = world();
+    if (run_paused(w)) return;
     const o_controller* c = w.find<o_controller>();
     const o_characters* who = w.find<o_characters>();
     const double W = body_width();

@@ -7,6 +7,7 @@
 #include "game/run/o_characters.h"
 #include "game/run/o_controller.h"
 #include "game/shared/layout.h"
+#include "game/shared/o_pause_count.h"
 
 namespace game {
 
@@ -42,6 +43,7 @@ bool o_slide_indicator::fade_step(Fading& f, double width, double creature_x, bo
 
 void o_slide_indicator::on_step() {
     engine::World& w = world();
+    if (run_paused(w)) return;
     o_controller* c = w.find<o_controller>();
     const SceneKind kind = c ? c->kind : SceneKind::Land;
     const o_characters* who = w.find<o_characters>();

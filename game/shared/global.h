@@ -61,6 +61,9 @@ struct GameState final : engine::Context {
     std::map<std::string, SceneRole, std::less<>> scenes;
     // The story's paths are moved for the wide layout once per launch.
     bool paths_moved = false;
+    // The player is away (the window without focus, minimised, the app in the
+    // background): a run that begins meanwhile starts held (o_pause_count).
+    bool away = false;
 
     // What the run asks of the end of run, which builds on the run: the scene
     // table wires it in, so that the run never includes the end of run.

@@ -6,6 +6,7 @@
 #include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
+#include "game/shared/o_pause_count.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ void o_text::on_create() {
 }
 
 void o_text::on_step() {
+    // A word of the run waits with it.
+    if (run_paused(world())) return;
     if (image_xscale > 1 + kEpsilon) {
         image_xscale = image_yscale = image_xscale - kShrink;
         if (image_xscale < 1 + kEpsilon) image_xscale = image_yscale = 1;
