@@ -12,6 +12,7 @@
 #include "game/shared/gameover_panel.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
+#include "game/shared/o_pause_count.h"
 #include "game/shared/o_text.h"
 #include "game/shared/scene_role.h"
 
@@ -82,6 +83,7 @@ void o_main_coin::on_step() {
 
 void o_main_coin::run_step() {
     engine::World& w = world();
+    if (run_paused(w)) return;  // its entrance and pulses wait with the run
     if (x < start_x - kEpsilon) {
         const double half = (sprite ? sprite->width : 0) / 2.0;
         step_up(x, (start_x + half) / kEntranceFrames, start_x);

@@ -11,7 +11,6 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/json.h"
-#include "game/menus/o_main_coin.h"
 #include "game/shared/o_pause_count.h"
 #include "game/shared/o_tutorial_parent.h"
 #include "game/shared/gameover_panel.h"
@@ -29,7 +28,7 @@ constexpr int kCountFrames = 3 * kNumberFrames;
 // fields, timers and the type's own fields; ids left out, as the pause's own
 // entity takes one. The view and the run's score and bank too. The velocities,
 // animation speeds and timers are what a hold keeps aside: left out with
-// `motion` false. The bank display is the menus' and plays its own entrance.
+// `motion` false. The bank display waits with the run, its entrance and pulses included.
 enum class Motion { Left, In };
 std::string snapshot(const engine::World& w, Motion motion = Motion::In) {
     engine::JsonWriter j;
@@ -39,7 +38,7 @@ std::string snapshot(const engine::World& w, Motion motion = Motion::In) {
     j.value(game::state(w).score);
     j.value(game::global(w).coins);
     for (const engine::Entity* e : w.entities()) {
-        if (e->is<game::o_pause_count>() || e->is<game::o_main_coin>()) continue;
+        if (e->is<game::o_pause_count>()) continue;
         j.begin_object();
         j.key("type");
         j.value(e->entity_type().name);
