@@ -123,7 +123,8 @@ SdlCanvas::~SdlCanvas() {
     surfaces_.clear();
     scratch_.reset();
     writeback_.reset();
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [path, sizes] : fonts_)
+        for (auto& [points, font] : sizes) TTF_CloseFont(font);
     fonts_.clear();
     SDL_DestroyRenderer(renderer_);
     if (output_surface_) SDL_FreeSurface(output_surface_);

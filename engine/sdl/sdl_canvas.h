@@ -305,7 +305,9 @@ private:
     std::vector<int> glyph_sizes(double smallest, double largest) const;
     // The glyph set the lines are drawn from at this enlargement in the
     // current font and colour, or null: the lines are drawn whole.
-    GlyphSet* glyphs_for(const std::vector<std::u32string>& lines, double enlargement);
+    GlyphSet* glyphs_for(std::span<const std::u32string> lines, double enlargement);
+    // The current font's file in the asset folder, made again only when the font's file changes.
+    const std::string& font_path();
     // Draws the text from glyphs if a set has every character of it; false if none has.
     bool draw_from_glyphs(double x, double y, const std::string& text, double xscale, double yscale, double angle,
                           std::uint8_t alpha);
@@ -406,7 +408,7 @@ private:
     DecodePool<Decoded> decoding_{decode_ops(), kDecodeWorkers, kDecodeWaitingBytes};
     GfxStats stats_{};
 
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, std::map<int, TTF_Font*>> fonts_;  // by the font file's path, then points
     // Everything text holds on the renderer: whole lines by font, size,
     // colour and string, and the glyph sets. clear() lets all of it go; the
     // canvas lets it go before its renderer.
@@ -424,6 +426,15 @@ private:
     };
     TextStore texts_;
     std::uint64_t text_texture_creations_ = 0;  // lines and glyph textures
+    // What drawing from glyphs works in, kept with its room (draw_from_glyphs).
+    struct GlyphScratch {
+        std::u32string chars;
+        std::vector<std::u32string> lines;
+        std::vector<GlyphSet::Placed> placed;
+        std::vector<Quad> quads;
+        std::string font_file, font_path;
+    };
+    GlyphScratch glyph_scratch_;
 };
 
 }  // namespace engine

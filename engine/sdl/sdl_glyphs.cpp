@@ -41,6 +41,11 @@ namespace engine {
 std::u32string decode_utf8(const std::string& text) {
     std::u32string out;
     out.reserve(text.size());
+    decode_utf8_into(text, out);
+    return out;
+}
+
+void decode_utf8_into(const std::string& text, std::u32string& out) {
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
@@ -62,7 +67,6 @@ std::u32string decode_utf8(const std::string& text) {
         out.push_back(c);
         i = j;
     }
-    return out;
 }
 
 namespace {
@@ -283,17 +287,17 @@ int GlyphSet::add(SDL_Renderer* renderer, TTF_Font* font, const std::u32string& 
 // kerning is the font's as the shaping applies it, fractions of a pixel
 // included, so the pens are measured: each prefix's width, which ends at its
 // last glyph but where a glyph before reaches further, gives that glyph's pen.
-std::vector<int> GlyphSet::measure_pens(TTF_Font* font, const std::u32string& line) const {
-    std::vector<int> pens(line.size());
-    std::string prefix;
+void GlyphSet::measure_pens(TTF_Font* font, const std::u32string& line, std::vector<int>& pens) {
+    pens.resize(line.size());
+    prefix_.clear();
     int lo = 0, hi = 0;  // the box of the glyphs placed so far, from the line's first pen
     int next = 0;        // the pen after them, unkerned
     for (std::size_t i = 0; i < line.size(); ++i) {
         const Glyph& g = glyphs_.at(line[i]);
-        prefix += encode_utf8(line[i]);
+        prefix_ += encode_utf8(line[i]);
         int pen = next;
         int w = 0, h = 0;
-        if (i > 0 && TTF_SizeUTF8(font, prefix.c_str(), &w, &h) == 0) {
+        if (i > 0 && TTF_SizeUTF8(font, prefix_.c_str(), &w, &h) == 0) {
             const int right = std::max(g.max_x, g.advance);
             const int measured = w + lo - right;
             if (measured + right >= hi && measured + g.min_x >= lo) pen = measured;
@@ -303,16 +307,32 @@ std::vector<int> GlyphSet::measure_pens(TTF_Font* font, const std::u32string& li
         hi = std::max(hi, pen + g.max_x);
         next = pen + g.advance;
     }
-    return pens;
+}
+
+GlyphSet::GlyphSet(std::string font_path, int points, Rgb colour, int height, int line_skip)
+    : font_path_(std::move(font_path)), points_(points), colour_(colour), height_(height), line_skip_(line_skip),
+      layouts_(kLayoutsKept) {
+    for (Layout& l : layouts_) {
+        l.line.reserve(kLayoutRoom);
+        l.pens.reserve(kLayoutRoom);
+    }
+    prefix_.reserve(4 * kLayoutRoom);
 }
 
 int GlyphSet::layout(const std::u32string& line, const std::function<TTF_Font*()>& font, std::vector<Placed>& out) {
-    auto it = pens_.find(line);
-    if (it == pens_.end()) {
-        if (pens_.size() >= kLayoutsKept) pens_.clear();
-        it = pens_.emplace(line, measure_pens(font(), line)).first;
+    const auto used = layouts_.begin() + static_cast<std::ptrdiff_t>(layouts_used_);
+    auto it = std::find_if(layouts_.begin(), used, [&](const Layout& l) { return l.line == line; });
+    if (it == used) {
+        if (layouts_used_ < kLayoutsKept) {
+            ++layouts_used_;
+        } else {
+            it = layouts_.begin() + static_cast<std::ptrdiff_t>(next_layout_);
+            next_layout_ = (next_layout_ + 1) % kLayoutsKept;
+        }
+        it->line.assign(line);
+        measure_pens(font(), line, it->pens);
     }
-    const std::vector<int>& pens = it->second;
+    const std::vector<int>& pens = it->pens;
     int lo = 0, hi = 0;
     const std::size_t first = out.size();
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -363,6 +383,14 @@ void GlyphCache::trim(std::size_t bound, std::size_t keep) {
 
 // --- the canvas's glyph path ---
 
+const std::string& SdlCanvas::font_path() {
+    if (glyph_scratch_.font_file != font_.file) {
+        glyph_scratch_.font_file = font_.file;
+        glyph_scratch_.font_path = asset_path(asset_dir_, font_.file);
+    }
+    return glyph_scratch_.font_path;
+}
+
 std::vector<int> SdlCanvas::glyph_sizes(double smallest, double largest) const {
     const int first = raster_points(smallest);
     if (software_) return {first};
@@ -372,8 +400,8 @@ std::vector<int> SdlCanvas::glyph_sizes(double smallest, double largest) const {
     return sizes;
 }
 
-GlyphSet* SdlCanvas::glyphs_for(const std::vector<std::u32string>& lines, double enlargement) {
-    const std::string path = asset_path(asset_dir_, font_.file);
+GlyphSet* SdlCanvas::glyphs_for(std::span<const std::u32string> lines, double enlargement) {
+    const std::string& path = font_path();
     const Rgb colour = text_raster_colour();
     const double wanted = enlargement * std::max(1, font_.size);  // the points the text is drawn at
     const int line_points = raster_points(enlargement);
@@ -406,13 +434,24 @@ GlyphSet* SdlCanvas::glyphs_for(const std::vector<std::u32string>& lines, double
 bool SdlCanvas::draw_from_glyphs(double x, double y, const std::string& text, double xscale, double yscale,
                                  double angle, std::uint8_t alpha) {
     if (texts_.glyphs.empty() || font_.file.empty()) return false;
-    std::vector<std::u32string> lines(1);
-    for (const char32_t c : decode_utf8(text)) {
+    // The scratch strings and lists keep their room from one text to the next:
+    // a run's texts are drawn without taking memory.
+    GlyphScratch& scratch = glyph_scratch_;
+    scratch.chars.clear();
+    decode_utf8_into(text, scratch.chars);
+    std::size_t count = 1;
+    auto line = [&](std::size_t i) -> std::u32string& {
+        if (scratch.lines.size() <= i) scratch.lines.resize(i + 1);
+        return scratch.lines[i];
+    };
+    line(0).clear();
+    for (const char32_t c : scratch.chars) {
         if (c == U'\n')
-            lines.emplace_back();
+            line(count++).clear();
         else if (c != U'\r')
-            lines.back() += c;
+            line(count - 1) += c;
     }
+    const std::span<const std::u32string> lines(scratch.lines.data(), count);
     const Xform xf = xform();
     const double enlargement = std::max(std::abs(xscale), std::abs(yscale)) * xf.scale;
     GlyphSet* set = glyphs_for(lines, enlargement);
@@ -427,8 +466,9 @@ bool SdlCanvas::draw_from_glyphs(double x, double y, const std::string& text, do
     const bool copy = software_ && angle == 0 && xscale > 0 && xscale == yscale &&
                       std::abs(enlargement * base / set->points() - 1) <= kGlyphSnap;
 
-    std::vector<Quad> quads;
-    std::vector<GlyphSet::Placed> placed;
+    std::vector<Quad>& quads = scratch.quads;
+    std::vector<GlyphSet::Placed>& placed = scratch.placed;
+    quads.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         placed.clear();
         const int width = set->layout(lines[i], [&] { return font_at(set->points()); }, placed);
@@ -486,7 +526,7 @@ void SdlCanvas::warm_glyphs(const std::string& chars, double smallest, double la
     const std::u32string wanted = decode_utf8(chars);
     TTF_Font* font = font_at(std::max(1, font_.size));  // names a missing or broken font at once
     (void)font;
-    const std::string path = asset_path(asset_dir_, font_.file);
+    const std::string& path = font_path();
     const double s = xform().scale;
     const std::vector<int> sizes = glyph_sizes(a * s, b * s);
     for (const int points : sizes) {

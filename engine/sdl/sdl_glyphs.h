@@ -21,6 +21,8 @@ namespace engine {
 
 // The characters of UTF-8 text; a byte that starts no character reads as U+FFFD.
 std::u32string decode_utf8(const std::string& text);
+// The same, appended to `out`, whose room is kept from call to call.
+void decode_utf8_into(const std::string& text, std::u32string& out);
 
 struct GlyphTextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -40,8 +42,7 @@ struct Glyph {
 // where the renderer tints text as it draws it).
 class GlyphSet {
 public:
-    GlyphSet(std::string font_path, int points, Rgb colour, int height, int line_skip)
-        : font_path_(std::move(font_path)), points_(points), colour_(colour), height_(height), line_skip_(line_skip) {}
+    GlyphSet(std::string font_path, int points, Rgb colour, int height, int line_skip);
 
     const std::string& font_path() const { return font_path_; }
     int points() const { return points_; }
@@ -73,19 +74,31 @@ public:
     // the line's raster. A line not laid out lately is measured with `font`,
     // the set's font at its size.
     int layout(const std::u32string& line, const std::function<TTF_Font*()>& font, std::vector<Placed>& out);
-    // The lines whose pen positions are kept.
+    // The lines whose pen positions are kept, and the characters each entry
+    // has room for from the start (a longer line makes its entry room once).
     static constexpr std::size_t kLayoutsKept = 64;
+    static constexpr std::size_t kLayoutRoom = 24;
 
 private:
-    std::vector<int> measure_pens(TTF_Font* font, const std::u32string& line) const;
+    // A line laid out lately and the pen position of each of its characters.
+    // The entries are reused in turn, their strings' and vectors' room with
+    // them, so that a score taking a new number every few frames is laid out
+    // without taking memory.
+    struct Layout {
+        std::u32string line;
+        std::vector<int> pens;
+    };
+    void measure_pens(TTF_Font* font, const std::u32string& line, std::vector<int>& pens);
 
     std::string font_path_;
     int points_;
     Rgb colour_;
     int height_, line_skip_;
     std::unordered_map<char32_t, Glyph> glyphs_;
-    // The pen position of each character of the lines laid out lately.
-    std::unordered_map<std::u32string, std::vector<int>> pens_;
+    std::vector<Layout> layouts_;  // kLayoutsKept entries, made with their room
+    std::size_t layouts_used_ = 0;
+    std::size_t next_layout_ = 0;  // the entry a new line takes once all are in use
+    std::string prefix_;           // measure_pens's, kept for its room
     std::vector<std::unique_ptr<SDL_Texture, GlyphTextureDeleter>> pages_;
     std::size_t bytes_ = 0;
 };

@@ -50,9 +50,9 @@ int SdlCanvas::raster_points(double enlargement) const {
 
 TTF_Font* SdlCanvas::font_at(int points) {
     if (font_.file.empty()) throw std::logic_error("text drawn before a font was set");
-    const std::string path = asset_path(asset_dir_, font_.file);
-    const auto key = std::make_pair(path, points);
-    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& path = font_path();
+    std::map<int, TTF_Font*>& sizes = fonts_[path];  // found without a copy of the path once it is in
+    if (const auto it = sizes.find(points); it != sizes.end()) return it->second;
     // The manifest bounds its sizes; a FontInfo made in code is held to the same.
     if (font_.size < ManifestBounds::kMinFontSize || font_.size > ManifestBounds::kMaxFontSize) {
         throw AssetError("font " + path + ": size " + std::to_string(font_.size) + " is not from " +
@@ -68,7 +68,7 @@ TTF_Font* SdlCanvas::font_at(int points) {
         throw AssetError("broken asset file " + path + ": cannot be opened at " + std::to_string(points) +
                          " points: " + library_reason(TTF_GetError(), said));
     }
-    fonts_.emplace(key, font);
+    sizes.emplace(points, font);
     return font;
 }
 

@@ -8,7 +8,9 @@
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/disc.h"
 #include "game/run/o_characters.h"
+#include "game/run/o_controller.h"
 #include "game/run/world_table.h"
+#include "game/shared/bank_display.h"
 #include "game/shared/global.h"
 #include "game/shared/launch.h"
 #include "game/shared/layout.h"
@@ -61,8 +63,13 @@ void o_loading_character::on_create() {
     timers.arm(kWarmFar, kWarmFarAt);
     timers.arm(kReady, kReadyAt);
     timers.arm(kWarmRest, kWarmRestFrom);
+    timers.arm(kWarmTexts, kWarmTextsFrom);
 
     take_row(*row_);
+    text_warms_ = o_characters::word_warms(row_->kind);
+    for (TextWarm& t : o_controller::greeting_warms(row_->kind)) text_warms_.push_back(std::move(t));
+    if (const auto* bank = w.find<BankDisplay>())
+        for (TextWarm& t : bank->run_text_warms()) text_warms_.push_back(std::move(t));
     // Every image the warm-ups will make resident starts decoding now, away
     // from the frame loop: the timed warm-ups then only make the textures.
     prefetch_world();
@@ -171,6 +178,7 @@ void o_loading_character::on_timer(int i) {
             if (auto loaded = state(w).tutorial.loaded) loaded(w);
             break;
         case kWarmRest: warm_next_of_the_rest(); break;
+        case kWarmTexts: warm_next_text_char(); break;
         case kLaunchEnd: break;  // ended in this frame's step
         default: break;
     }
@@ -200,6 +208,13 @@ void o_loading_character::warm_next_of_the_rest() {
     if (!next) return;
     w.canvas().warm(*next);
     timers.arm(kWarmRest, 1);
+}
+
+void o_loading_character::warm_next_text_char() {
+    if (warm_text_char(world(), text_warms_, texts_warmed)) {
+        ++texts_warmed;
+        timers.arm(kWarmTexts, 1);
+    }
 }
 
 void o_loading_character::on_draw(engine::Canvas& c) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/gfx/canvas.h"
+#include "game/shared/text_warm.h"
 #include "game/shared/world_settings.h"
 
 namespace game {
@@ -32,6 +34,7 @@ public:
     double range = 0;                          // radius of the opening
     int mask = 0;                              // the iris mask surface; 0 for none
     int warmed = 0;                            // how far through the world's other images the warm-up is
+    int texts_warmed = 0;                      // the characters of the run's texts made so far
 
     static constexpr auto kFields = engine::field_table(
         engine::field("origin_x", &o_loading_character::origin_x),
@@ -47,7 +50,8 @@ public:
         engine::field("spawn", &o_loading_character::spawn),
         engine::field("range", &o_loading_character::range),
         engine::field("mask", &o_loading_character::mask),
-        engine::field("warmed", &o_loading_character::warmed));
+        engine::field("warmed", &o_loading_character::warmed),
+        engine::field("texts_warmed", &o_loading_character::texts_warmed));
 
     // Where the loading scenes place it, in both layouts: the glide's steps
     // are made for this start.
@@ -62,7 +66,15 @@ public:
     static constexpr int kOpeningFrames = 59;
     static constexpr int kOpeningSegments = 64;
 
-    enum Timer { kWarmGround = 0, kWarmMiddle = 1, kWarmFar = 2, kReady = 3, kLaunchEnd = 4, kWarmRest = 5 };
+    enum Timer {
+        kWarmGround = 0,
+        kWarmMiddle = 1,
+        kWarmFar = 2,
+        kReady = 3,
+        kLaunchEnd = 4,
+        kWarmRest = 5,
+        kWarmTexts = 6
+    };
     static constexpr int kWarmGroundAt = 5, kWarmMiddleAt = 55, kWarmFarAt = 105, kReadyAt = 179;
     static constexpr int kLaunchFrames = 60;
     // After the layers, the rest of what the world's first frame would
@@ -70,6 +82,10 @@ public:
     // and game-over panel) is made resident, one image a frame from this frame
     // of the scene, all before the earliest launch.
     static constexpr int kWarmRestFrom = 110;
+    // The glyphs of the run's texts (its score, bank count and words), one
+    // character a frame from this frame: made at the world's first frame they
+    // would cost it several run frames.
+    static constexpr int kWarmTextsFrom = 6;
 
     // The loading is done (frame 179 has come): the tutorial says "TAP TO START".
     bool ready() const { return !timers.armed(kReady); }
@@ -90,6 +106,7 @@ private:
     void take_row(const WorldRow& row);
     void glide();
     void warm_next_of_the_rest();
+    void warm_next_text_char();
     void prefetch_world() const;
     void draw_creature(engine::Canvas& c) const;
     void draw_opening(engine::Canvas& c);
@@ -97,6 +114,7 @@ private:
     void end_launch();
 
     int creature_ = 0;
+    std::vector<TextWarm> text_warms_;  // the run's texts, warmed a character a frame
     const engine::SpriteInfo* obstacle_ = nullptr;
     const WorldRow* row_ = nullptr;
 };

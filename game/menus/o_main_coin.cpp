@@ -35,23 +35,19 @@ void step_up(double& v, double by, double bound) {
 
 bool on_title(const engine::World& w) { return scene_role(w).screen == Screen::Title; }
 
-// The digits of the run's score and of the bank's count, in each colour and
-// over each pulse they are drawn with (on_draw), made as the run's scene starts.
-void warm_run_glyphs(engine::World& w) {
-    using C = o_main_coin;
-    engine::Canvas& c = w.canvas();
-    c.set_font(w.font("f_main"));
-    for (const auto& [colour, top] : {std::pair{engine::kWhite, 1.0}, std::pair{C::kScorePulsing, C::kTenthPulse},
-                                      std::pair{C::kScoreShadow, C::kTenthPulse}}) {
-        c.set_color(colour);
-        c.warm_glyphs("0123456789", C::kScoreLetters, C::kScoreLetters * top);
-    }
-    // The count is drawn 0.2 smaller than its pulse.
-    c.set_color(engine::kBlack);
-    c.warm_glyphs("0123456789", 1 - 0.2, C::kCoinPulse - 0.2);
-}
-
 }  // namespace
+
+// The digits of the run's score and of the bank's count, in each colour and
+// over each pulse they are drawn with (on_draw).
+std::vector<TextWarm> o_main_coin::run_text_warms() const {
+    std::vector<TextWarm> warms;
+    for (const auto& [colour, top] : {std::pair{engine::kWhite, 1.0}, std::pair{kScorePulsing, kTenthPulse},
+                                      std::pair{kScoreShadow, kTenthPulse}})
+        warms.push_back({"0123456789", colour, kScoreLetters, kScoreLetters * top});
+    // The count is drawn 0.2 smaller than its pulse.
+    warms.push_back({"0123456789", engine::kBlack, 1 - 0.2, kCoinPulse - 0.2});
+    return warms;
+}
 
 void o_main_coin::on_create() {
     persistent = true;
@@ -158,7 +154,7 @@ void o_main_coin::fold() {
 void o_main_coin::reveal_for_run() {
     fold();
     x = -(sprite ? sprite->width : 0) / 2.0;
-    warm_run_glyphs(world());
+    warm_texts(world(), run_text_warms());
 }
 
 void o_main_coin::refuse() {

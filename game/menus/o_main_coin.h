@@ -72,6 +72,7 @@ public:
 
     void fold() override;
     void reveal_for_run() override;
+    std::vector<TextWarm> run_text_warms() const override;
     // A refused unlock: the count turns red for ten frames, counted again on each refusal.
     void refuse();
 

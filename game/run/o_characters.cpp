@@ -137,6 +137,14 @@ void sc_character_fly(o_characters& who) {
     who.react(CreatureMotion::Did::TookOff, *c);
 }
 
+std::vector<TextWarm> o_characters::word_warms(SceneKind kind) {
+    std::vector<TextWarm> warms = text_warms(kHitWords, kHitColor, kHitShadow);
+    for (TextWarm& t : text_warms(std::array{"Go!", physics(kind).greeting_move, "Get em!", "Start!"}, kReviveColor,
+                                  kReviveShadow))
+        warms.push_back(std::move(t));
+    return warms;
+}
+
 void o_characters::on_create() {
     image_speed = kAnimationSpeed;
     depth = kDepth;
@@ -145,9 +153,7 @@ void o_characters::on_create() {
     if (!c) return;
     sprite = c->char_run;
     engine::World& w = world();
-    sc_text_warm(w, kHitWords, kHitColor, kHitShadow);
-    sc_text_warm(w, std::array{"Go!", physics(c->kind).greeting_move, "Get em!", "Start!"}, kReviveColor,
-                 kReviveShadow);
+    warm_texts(w, word_warms(c->kind));
     if (c->kind == SceneKind::SeaAbove && global(w).tutorial_outside == 1) {
         // Above the surface the fish arrives with a jump out of the water.
         image_angle = kJumpOutAngle;

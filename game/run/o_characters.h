@@ -1,8 +1,10 @@
 #pragma once
 #include <span>
+#include <vector>
 
 #include "engine/core/entity.h"
 #include "game/run/creature_motion.h"
+#include "game/shared/text_warm.h"
 
 namespace game {
 
@@ -68,6 +70,9 @@ public:
     // for it: what its own handlers step, and what the built-in player steps ahead.
     CreatureMotion motion(const o_controller& c) const;
     CreatureMotion::Scene motion_scene(const o_controller& c) const;
+
+    // The words a hit and a revive pop, in their colours, made as the run starts.
+    static std::vector<TextWarm> word_warms(SceneKind kind);
 
     void on_create() override;
     void on_step() override;

@@ -38,6 +38,10 @@ void o_controller::set_world_speed(double speed) {
     for (WorldMover* m : world().all<WorldMover>()) m->hspeed = speed;
 }
 
+std::vector<TextWarm> o_controller::greeting_warms(SceneKind kind) {
+    return text_warms(std::array{"Go!", physics(kind).greeting_move, "Get em!", "Start!"}, kGreetColor, kGreetShadow);
+}
+
 void o_controller::on_create() {
     engine::World& w = world();
     hspeed = kWorldSpeed;
@@ -76,7 +80,7 @@ void o_controller::on_create() {
     take_row();
     if (row) {
         warm_images();
-        sc_text_warm(w, std::array{"Go!", physics(kind).greeting_move, "Get em!", "Start!"}, kGreetColor, kGreetShadow);
+        warm_texts(w, greeting_warms(kind));
         make_room();
         sc_spawn_initial(*this);
     }

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/core/entity.h"
+#include <vector>
+
 #include "game/run/world_table.h"
+#include "game/shared/text_warm.h"
 #include "game/shared/world_settings.h"
 
 namespace game {
@@ -73,6 +76,9 @@ public:
 
     // The flash, read by the creature's hit fall.
     bool flashing() const;  // above 0
+
+    // The greeting's words, in their colours, that the run's first frame draws from glyphs.
+    static std::vector<TextWarm> greeting_warms(SceneKind kind);
 
     void on_create() override;
     // Opens the tutorial when this kind of scene has not shown it since start-up.

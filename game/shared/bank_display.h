@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/entity.h"
+#include "game/shared/text_warm.h"
 
 namespace game {
 
@@ -18,6 +21,9 @@ public:
     // Shown with the strip folded, just left of the scene, to slide in and
     // unfold as a world scene starts.
     virtual void reveal_for_run() = 0;
+    // The digits of the score and the count, in each colour and over each
+    // pulse, that a run draws from glyphs (made by reveal_for_run).
+    virtual std::vector<TextWarm> run_text_warms() const = 0;
 };
 
 }  // namespace game

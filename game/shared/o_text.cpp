@@ -1,5 +1,7 @@
 #include "game/shared/o_text.h"
 
+#include <string_view>
+
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
@@ -49,15 +51,26 @@ void o_text::on_draw_screen(engine::Canvas& c) {
     c.set_alpha(1);
 }
 
-void sc_text_warm(engine::World& w, std::span<const char* const> words, engine::Rgb color, engine::Rgb shadow) {
+std::vector<TextWarm> text_warms(std::span<const char* const> words, engine::Rgb color, engine::Rgb shadow) {
+    // Each character once, a UTF-8 sequence whole: they are made one by one ahead of a run.
     std::string chars;
-    for (const char* word : words) chars += word;
-    engine::Canvas& c = w.canvas();
-    c.set_font(w.font("f_main"));
-    for (const engine::Rgb colour : {shadow, color}) {
-        c.set_color(colour);
-        c.warm_glyphs(chars, o_text::kLetterScale, o_text::kLetterScale * o_text::kStartScale);
+    for (const std::string_view word : words) {
+        for (std::size_t at = 0; at < word.size();) {
+            std::size_t end = at + 1;
+            while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+            const std::string_view c = word.substr(at, end - at);
+            if (chars.find(c) == std::string::npos) chars += c;
+            at = end;
+        }
     }
+    std::vector<TextWarm> warms;
+    for (const engine::Rgb colour : {shadow, color})
+        warms.push_back({chars, colour, o_text::kLetterScale, o_text::kLetterScale * o_text::kStartScale});
+    return warms;
+}
+
+void sc_text_warm(engine::World& w, std::span<const char* const> words, engine::Rgb color, engine::Rgb shadow) {
+    warm_texts(w, text_warms(words, color, shadow));
 }
 
 void sc_text(engine::World& w, const std::string& word, engine::Rgb color, engine::Rgb shadow) {

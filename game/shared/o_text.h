@@ -1,8 +1,10 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/entity.h"
+#include "game/shared/text_warm.h"
 
 namespace game {
 
@@ -40,5 +42,7 @@ void sc_text(engine::World& w, const std::string& word, engine::Rgb color, engin
 // floating text takes: called as a run's scene starts, so that its words make
 // no texture when they pop.
 void sc_text_warm(engine::World& w, std::span<const char* const> words, engine::Rgb color, engine::Rgb shadow);
+// What sc_text_warm makes, for a scene that makes it ahead.
+std::vector<TextWarm> text_warms(std::span<const char* const> words, engine::Rgb color, engine::Rgb shadow);
 
 }  // namespace game

@@ -217,6 +217,27 @@ TEST_P(Glyphs, APulseIsDrawnFromTheRestingGlyphsAndMakesNoTexture) {
     EXPECT_EQ(glyphs->glyph_cache_bytes(), bytes) << "the pulse made glyphs of its own";
 }
 
+// A score counts far past the lines whose layouts a set keeps: each number is
+// laid out again when its entry has gone to a later one, and looks as its
+// whole line does, the first and the last alike.
+TEST_P(Glyphs, NumbersBeyondTheKeptLayoutsAreLaidOutAsTheirLines) {
+    // Letters of unlike widths before the number, so that one line's pen
+    // positions would misplace another's glyphs.
+    auto text_of = [](int n) { return std::string(n % 3 == 0 ? "W" : n % 3 == 1 ? "il" : "lW") + std::to_string(n); };
+    warm("0123456789Wil", engine::kWhite, 2, 2);
+    const Style s{HAlign::Center, VAlign::Middle, 2};
+    const int past = static_cast<int>(engine::GlyphSet::kLayoutsKept) * 2 + 7;
+    for (int n = 1; n <= past; ++n) draw(*glyphs, text_of(n), kW / 2.0, kH / 2.0, s);
+    for (const int n : {1, 2, past / 2, past - 1, past}) {
+        const std::string text = text_of(n);
+        SCOPED_TRACE(text);
+        const Diff d = diff(draw(*glyphs, text, kW / 2.0, kH / 2.0, s), draw(*lines, text, kW / 2.0, kH / 2.0, s));
+        ASSERT_GT(d.lit, 200);
+        for (const int e : d.edges) EXPECT_LE(std::abs(e), 1) << describe(d);
+        EXPECT_LE(d.off, d.lit / 100) << describe(d);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, Glyphs,
                          ::testing::Values(FontCase{"dejavu", "", 20},
                                            FontCase{"game", std::string(ZANDOO_ASSET_DIR) + "/menus/f_main.otf", 24}),

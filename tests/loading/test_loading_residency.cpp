@@ -1,6 +1,6 @@
 // With the real art and the real canvas: the loading scene makes the world
-// resident a little at a time, so that nothing decodes from the tap through
-// the world's first frames; the software renderer draws the iris's opening
+// and the glyphs of the run's texts resident a little at a time, so that
+// nothing decodes or rasterises from the tap through the world's first frames; the software renderer draws the iris's opening
 // without a mask, in the shape the accelerated renderer cuts out of its mask,
 // and that mask, lost with the graphics context in the middle of the launch,
 // comes back with the same picture.
@@ -64,6 +64,7 @@ TEST_P(LoadingResidency, TheLoadingDecodesAnImageAFrameAndNothingDecodesFromTheT
         }
     }
     const GfxStats at_tap = stats();
+    const std::uint64_t texts_at_tap = real->text_texture_creations();
     tap_in_frame(179);
     while (world->scene_name() != t.world) {
         ASSERT_LT(scene_frame, 179 + 70) << "the world never started";
@@ -72,6 +73,9 @@ TEST_P(LoadingResidency, TheLoadingDecodesAnImageAFrameAndNothingDecodesFromTheT
     frames(30);  // the world's first half second: the run under way
     EXPECT_EQ(stats().image_decodes, at_tap.image_decodes);
     EXPECT_EQ(stats().texture_creations, at_tap.texture_creations);
+    // The run's score, count and words were made into glyphs over the loading
+    // scene: the world's start makes none.
+    EXPECT_EQ(real->text_texture_creations(), texts_at_tap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trips, LoadingResidency,

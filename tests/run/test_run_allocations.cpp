@@ -5,8 +5,9 @@
 // (the entity pools, the world's draw order and kept lists, the canvas's
 // sprite lookup, the built-in player's set of searched states), and every world
 // in both layouts, played by the built-in player on the real art and the real
-// software canvas, running its steady frames without one allocation besides
-// its text, whose drawing is counted apart.
+// software canvas, running its steady frames without one allocation, its
+// score, bank count and words drawn from glyphs included (text is counted apart
+// too, to say which it was).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -600,7 +601,7 @@ class RunFrameAllocations : public ::testing::TestWithParam<RunCase> {};
 constexpr int kWarmUpFrames = 120;
 constexpr int kCountedFrames = 360;
 
-TEST_P(RunFrameAllocations, AreNoneInASteadyFrameBesidesText) {
+TEST_P(RunFrameAllocations, AreNoneInASteadyFrameTextIncluded) {
     ASSERT_TRUE(alloc_count::counting_works()) << "this program's operator new is not the counting one";
     const std::string scene = GetParam().scene;
     alloc_count::PlayedRun run(scene, 3);
@@ -623,15 +624,15 @@ TEST_P(RunFrameAllocations, AreNoneInASteadyFrameBesidesText) {
         ++steady;
         text += c.text;
         if (newest() > before) ++creating;
-        if (c.besides_text().allocations != 0 && ++failures <= 5)
+        if (c.all.allocations != 0 && ++failures <= 5)
             ADD_FAILURE() << "frame " << run.world().frame() << " in " << run.world().scene_name() << " made "
-                          << c.besides_text().allocations << " allocations (" << c.besides_text().bytes
-                          << " bytes) besides text";
+                          << c.all.allocations << " allocations (" << c.all.bytes << " bytes), "
+                          << c.text.allocations << " of them drawing text";
     }
     EXPECT_EQ(failures, 0);
     EXPECT_GT(steady, kCountedFrames / 2) << "too few steady frames to say anything";
     EXPECT_GT(creating, 0) << "no obstacle or coin was made in a counted frame";
-    RecordProperty("text_allocations_per_frame", std::to_string(steady ? text.allocations / steady : 0));
+    RecordProperty("text_allocations", std::to_string(text.allocations));
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, RunFrameAllocations,

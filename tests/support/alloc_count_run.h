@@ -97,6 +97,11 @@ public:
         c_.warm_text(t, xs, ys);
         text += s.counted();
     }
+    void warm_glyphs(const std::string& chars, double smallest, double largest) override {
+        const Scope s;
+        c_.warm_glyphs(chars, smallest, largest);
+        text += s.counted();
+    }
     void fill_rect(double x1, double y1, double x2, double y2) override { c_.fill_rect(x1, y1, x2, y2); }
     void fill_triangle(double x1, double y1, double x2, double y2, double x3, double y3) override {
         c_.fill_triangle(x1, y1, x2, y2, x3, y3);

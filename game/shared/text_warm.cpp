@@ -1,0 +1,39 @@
+#include "game/shared/text_warm.h"
+
+#include "engine/gfx/canvas.h"
+
+namespace game {
+
+namespace {
+
+void warm(engine::World& w, const TextWarm& t, const std::string& chars) {
+    engine::Canvas& c = w.canvas();
+    c.set_font(w.font("f_main"));
+    c.set_color(t.colour);
+    c.warm_glyphs(chars, t.smallest, t.largest);
+}
+
+}  // namespace
+
+void warm_texts(engine::World& w, std::span<const TextWarm> warms) {
+    for (const TextWarm& t : warms) warm(w, t, t.chars);
+}
+
+bool warm_text_char(engine::World& w, std::span<const TextWarm> warms, int i) {
+    if (i < 0) return false;
+    for (const TextWarm& t : warms) {
+        // A character is its lead byte and the continuation bytes after it.
+        for (std::size_t at = 0; at < t.chars.size();) {
+            std::size_t end = at + 1;
+            while (end < t.chars.size() && (static_cast<unsigned char>(t.chars[end]) & 0xC0) == 0x80) ++end;
+            if (i-- == 0) {
+                warm(w, t, t.chars.substr(at, end - at));
+                return true;
+            }
+            at = end;
+        }
+    }
+    return false;
+}
+
+}  // namespace game
