@@ -241,10 +241,13 @@ private:
                                 SDL_BlendMode mode);
     // Turned sprites as the software renderer turned them, by what they were
     // turned from and how; at most kTurnedBytes of them, the least recently
-    // drawn going first.
+    // drawn going first. The box they were turned into is part of the turn:
+    // rounding makes it a pixel larger or smaller at some places on the
+    // output, and a copy drawn into a box of another size is stretched.
     struct TurnedKey {
         const SDL_Texture* tex;
         int sx, sy, sw, sh;
+        int box_w, box_h;
         float w, h, off_x, off_y, cx, cy;
         double angle;
         int flip;
