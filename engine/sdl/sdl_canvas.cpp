@@ -158,6 +158,7 @@ void SdlCanvas::apply_clip() {
 void SdlCanvas::set_sdl_target(SDL_Texture* t) { SDL_SetRenderTarget(renderer_, t); }
 
 void SdlCanvas::begin_frame() {
+    if (device_loss_pending_) on_render_reset(true);
     if (window_) {
         Size now{};
         SDL_GetRendererOutputSize(renderer_, &now.w, &now.h);
