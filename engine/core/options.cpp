@@ -41,7 +41,7 @@ constexpr Rule kRunRules[] = {
      "write each frame's step, draw and present time in microseconds to FILE"},
     {"--shot", Id::Shot, "F:FILE.png", "F:FILE.png", "save the picture of frame F (counted from 0); may be repeated"},
     {"--lose-surfaces", Id::LoseSurfaces, "N", "a whole number > 0",
-     "every N frames, before drawing, lose every surface and texture as a lost graphics device does"},
+     "every N frames, before drawing, drop every surface and texture as a lost device does"},
 };
 constexpr Rule kExitRules[] = {
     {"--help", Id::Help, "", "", "print this help and exit"},
