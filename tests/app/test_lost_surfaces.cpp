@@ -343,7 +343,14 @@ protected:
         }
         for (const int f : s.shots) args += " --shot " + std::to_string(f) + ":" + (at / picture(f)).string();
         if (every > 0) args += " --lose-surfaces " + std::to_string(every);
-        return play(words(args), at / "trace.jsonl");
+        Played played = play(words(args), at / "trace.jsonl");
+        // Under a full parallel test run the virtual display now and then
+        // refuses a connection, and SDL falls back to a driver without one:
+        // the window is asked for once more before that counts.
+        if (GetParam().renderer == Renderer::Window && played.code == 2 &&
+            played.err.find("no display found") != std::string::npos)
+            played = play(words(args), at / "trace.jsonl");
+        return played;
     }
     static std::string picture(int frame) { return "frame_" + std::to_string(frame) + ".png"; }
 
