@@ -12,7 +12,9 @@ namespace {
 constexpr int kMaxSide = 16384;  // far beyond any real screen, small enough for any surface size
 constexpr std::size_t kHelpColumn = 20;  // where the descriptions of --help start, after the indent
 
-enum class Id { Display, SaveDir, Mute, Headless, Frames, Seed, Input, Trace, FrameTimes, Shot, Help, Version };
+enum class Id {
+    Display, SaveDir, Mute, Headless, Frames, Seed, Input, Trace, FrameTimes, Shot, LoseSurfaces, Help, Version
+};
 
 struct Rule {
     std::string_view name;
@@ -38,6 +40,8 @@ constexpr Rule kRunRules[] = {
     {"--frame-times", Id::FrameTimes, "FILE", "FILE",
      "write each frame's step, draw and present time in microseconds to FILE"},
     {"--shot", Id::Shot, "F:FILE.png", "F:FILE.png", "save the picture of frame F (counted from 0); may be repeated"},
+    {"--lose-surfaces", Id::LoseSurfaces, "N", "a whole number > 0",
+     "every N frames, before drawing, drop every surface and texture as a lost device does"},
 };
 constexpr Rule kExitRules[] = {
     {"--help", Id::Help, "", "", "print this help and exit"},
@@ -119,10 +123,11 @@ bool apply_value(Options& o, Id id, std::string_view value) {
             o.display = size;
             return true;
         }
-        case Id::Frames: {
+        case Id::Frames:
+        case Id::LoseSurfaces: {
             long long n = 0;
             if (!parse_whole(value, n) || n <= 0) return false;
-            o.frames = n;
+            (id == Id::Frames ? o.frames : o.lose_surfaces) = n;
             return true;
         }
         case Id::Seed: {

@@ -38,6 +38,9 @@ struct Options {
     std::string trace_file;
     std::string frame_times_file;
     std::vector<Shot> shots;  // in command-line order
+    // Every this many frames the graphics device is lost on purpose, just
+    // before the frame's drawing: a test of the owners that remake what it took.
+    std::optional<long long> lose_surfaces;
     bool help = false;
     bool version = false;
     // The game's own options that were given, by name: a flag maps to "".

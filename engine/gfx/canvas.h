@@ -21,6 +21,15 @@ struct GfxStats {
     std::uint64_t image_decodes = 0;
     std::uint64_t texture_creations = 0;
     std::uint64_t decoded_bytes_resident = 0;  // pixels of decoded images held now
+    // What losses of the graphics context took, and what was made again: a
+    // lost context takes the off-screen surfaces, a lost device every texture.
+    std::uint64_t text_texture_creations = 0;  // whole lines and glyph pages, remade ones included
+    std::uint64_t surface_creations = 0;       // off-screen surfaces, remade ones included
+    std::uint64_t contexts_lost = 0;           // the targets alone or the whole device
+    std::uint64_t devices_lost = 0;            // of those, the whole device
+    std::uint64_t surfaces_lost = 0;           // off-screen surfaces that went with them
+    std::uint64_t textures_lost = 0;           // images, text, glyph pages and the copies made of them
+    std::uint64_t glyph_sets_remade = 0;       // glyph sets a lost device took, made again at once
 };
 
 // Everything the game draws goes through this one interface, in scene pixels.

@@ -376,6 +376,19 @@ private:
                         }};
     }
 
+    // --lose-surfaces N: the N-th frame and every N-th after it lose the
+    // device between their step and their drawing, where it is hardest on
+    // the owners of surfaces: the step found them whole, the drawing finds
+    // them gone (a real loss arrives with the events, before the step).
+    // A window's frame that is not drawn loses it after its step, so that
+    // every N-th frame loses it all the same.
+    void lose_device_if_due(std::int64_t frame) {
+        if (opt_.lose_surfaces && (frame + 1) % *opt_.lose_surfaces == 0) canvas_->lose_device_before_drawing();
+    }
+    void lose_device_if_undrawn() {
+        if (canvas_->device_loss_pending()) canvas_->on_render_reset(true);
+    }
+
     bool shot_wanted(std::int64_t frame) const {
         for (const auto& shot : opt_.shots)
             if (shot.frame == frame) return true;
@@ -389,6 +402,7 @@ private:
         for (frame_ = 0; frame_ < frames && !world.quit_requested(); ++frame_) {
             if (timer_) timer_->step_begins();
             scripted_input(world, frame_);
+            lose_device_if_due(frame_);
             run_frame(world, run);
             if (timer_) timer_->step_ends();
         }
@@ -437,7 +451,9 @@ private:
                 const bool shot = shot_wanted(frame_);
                 if (shot) canvas_->capture_next_frame();
                 const bool batch_end = k == steps - 1 || frame_ + 1 == limit;
+                lose_device_if_due(frame_);
                 run_frame(world, batch_end || shot ? drawn : undrawn);
+                lose_device_if_undrawn();
                 if (timer_) timer_->step_ends();
                 ++frame_;
             }
@@ -473,8 +489,12 @@ private:
     }
 
     // The window's focus, its being shown and the app's being in the
-    // foreground: the player attends while all three hold.
+    // foreground: the player attends while all three hold. A run played from
+    // a replay script is away only where its script says so ("focus lost"),
+    // in a window as headless: a replay plays the same wherever it runs,
+    // whatever other windows take the focus meanwhile.
     void window_attention(World& world, const SDL_Event& e) {
+        if (!opt_.input_file.empty()) return;
         if (e.type == SDL_APP_WILLENTERBACKGROUND) foreground_ = false;
         if (e.type == SDL_APP_DIDENTERFOREGROUND) foreground_ = true;
         if (e.type == SDL_WINDOWEVENT) {

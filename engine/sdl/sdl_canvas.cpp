@@ -159,6 +159,7 @@ void SdlCanvas::apply_clip() {
 void SdlCanvas::set_sdl_target(SDL_Texture* t) { SDL_SetRenderTarget(renderer_, t); }
 
 void SdlCanvas::begin_frame() {
+    if (device_loss_pending_) on_render_reset(true);
     if (window_) {
         Size now{};
         SDL_GetRendererOutputSize(renderer_, &now.w, &now.h);
@@ -442,8 +443,9 @@ bool SdlCanvas::draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_
     const std::size_t bytes = static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h) * 4;
     if (box_w <= 0 || box_h <= 0 || bytes > kTurnedBytes / 4) return false;
 
-    TurnedKey key{q.tex, q.src.x, q.src.y, q.src.w, q.src.h, dst.w, dst.h, dst.x - static_cast<float>(box_x),
-                  dst.y - static_cast<float>(box_y), centre.x, centre.y, angle, flip};
+    TurnedKey key{q.tex, q.src.x, q.src.y, q.src.w, q.src.h, box_w, box_h, dst.w, dst.h,
+                  dst.x - static_cast<float>(box_x), dst.y - static_cast<float>(box_y), centre.x, centre.y, angle,
+                  flip};
     auto it = std::find_if(turned_.begin(), turned_.end(), [&](const Turned& t) { return t.key == key; });
     if (it == turned_.end()) {
         // A turn is kept from its second sighting: a drop spinning along its

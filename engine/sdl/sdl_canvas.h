@@ -128,6 +128,12 @@ public:
     // contents are gone) and SDL_RENDER_DEVICE_RESET (true: every texture is gone
     // too; images and text load again on their next draw).
     void on_render_reset(bool device_lost);
+    // Acts a lost device out at the start of the next frame's drawing, in
+    // begin_frame: after the step, whose owners found their surfaces whole,
+    // so that the drawing finds them gone, as when a device is lost between
+    // a frame's step and its drawing. Pending until then.
+    void lose_device_before_drawing() { device_loss_pending_ = true; }
+    bool device_loss_pending() const { return device_loss_pending_; }
     // Subtractive blending through the CPU path even where the renderer has a
     // custom blend mode, so that both paths can be compared.
     void force_subtract_fallback(bool on) { force_subtract_fallback_ = on; }
@@ -242,10 +248,13 @@ private:
                                 SDL_BlendMode mode);
     // Turned sprites as the software renderer turned them, by what they were
     // turned from and how; at most kTurnedBytes of them, the least recently
-    // drawn going first.
+    // drawn going first. The box they were turned into is part of the turn:
+    // rounding makes it a pixel larger or smaller at some places on the
+    // output, and a copy drawn into a box of another size is stretched.
     struct TurnedKey {
         const SDL_Texture* tex;
         int sx, sy, sw, sh;
+        int box_w, box_h;
         float w, h, off_x, off_y, cx, cy;
         double angle;
         int flip;
@@ -435,6 +444,23 @@ private:
         std::string font_file, font_path;
     };
     GlyphScratch glyph_scratch_;
+    // A lost device takes the glyph sets with the rest; a scene warms its
+    // sets once, as it starts, so the sets held are made again at once with
+    // the characters they held.
+    struct LostGlyphs {
+        std::string font_path;
+        int points = 0;
+        Rgb colour{};
+        int height = 0, line_skip = 0;
+        // The characters of each texture in the order they were packed, and
+        // those with no pixels: packed again so, each texture comes back as it
+        // was, and the graphics card filters the glyphs as it did.
+        std::vector<std::u32string> pages;
+        std::u32string blank;
+    };
+    static LostGlyphs lost_glyphs(const GlyphSet& set);
+    void remake_glyph_sets(const std::vector<LostGlyphs>& lost);
+    bool device_loss_pending_ = false;
 };
 
 }  // namespace engine

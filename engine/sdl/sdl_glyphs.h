@@ -58,6 +58,13 @@ public:
     }
     bool covers(const std::u32string& line) const;
     SDL_Texture* page(int i) const { return pages_[static_cast<std::size_t>(i)].get(); }
+    std::size_t pages() const { return pages_.size(); }
+    // Every character the set holds, to make it again after a lost device.
+    std::u32string chars() const {
+        std::u32string out;
+        for (const auto& [c, glyph] : glyphs_) out += c;
+        return out;
+    }
 
     // Rasterises what of `chars` the set lacks, in its colour, into new
     // textures (one, unless they outgrow the largest the renderer makes).

@@ -3,6 +3,9 @@
 // somebody else's.
 #include "engine/sdl/sdl_canvas.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace engine {
 
 namespace {
@@ -24,6 +27,7 @@ SurfaceId SdlCanvas::create_surface(int w, int h) {
     apply_clip();
     const SurfaceId id = next_surface_id_++;
     surfaces_.emplace(id, Surface{std::move(tex), w, h});
+    ++stats_.surface_creations;
     return id;
 }
 
@@ -97,6 +101,9 @@ void SdlCanvas::lose_surfaces() {
         target_kind_ = TargetKind::Discard;
         target_id_ = 0;
     }
+    ++stats_.contexts_lost;
+    stats_.surfaces_lost += surfaces_.size();
+    stats_.textures_lost += stretched_.size() + turned_.size() + (scratch_ ? 1 : 0);
     surfaces_.clear();
     for (const Stretched& k : stretched_) row_bands_.erase(k.tex.get());
     stretched_.clear();  // targets too: resampled again on their next draw
@@ -108,10 +115,59 @@ void SdlCanvas::lose_surfaces() {
 void SdlCanvas::on_render_reset(bool device_lost) {
     lose_surfaces();
     if (!device_lost) return;
+    device_loss_pending_ = false;
+    ++stats_.devices_lost;
+    std::vector<LostGlyphs> glyphs;
+    std::uint64_t lost = texts_.lines.size() + (writeback_ ? 1 : 0);
+    for (const auto& [path, img] : images_) lost += img.parts.size();
+    for (const GlyphSet& set : texts_.glyphs.sets()) {
+        lost += set.pages();
+        glyphs.push_back(lost_glyphs(set));
+    }
+    stats_.textures_lost += lost;
+    // Decodes under way hold pictures in memory, which the device never had:
+    // they are left to finish, and their images take them on their next draw.
     drop_image_textures();
     drop_text_textures();
     writeback_.reset();
     writeback_w_ = writeback_h_ = 0;
+    remake_glyph_sets(glyphs);
+}
+
+SdlCanvas::LostGlyphs SdlCanvas::lost_glyphs(const GlyphSet& set) {
+    LostGlyphs lost{set.font_path(), set.points(), set.colour(), set.height(), set.line_skip(), {}, {}};
+    lost.pages.resize(set.pages());
+    // Packed row by row, each row left to right.
+    std::vector<std::pair<const Glyph*, char32_t>> packed;
+    for (const char32_t c : set.chars()) {
+        const Glyph* g = set.find(c);
+        if (g->page < 0) lost.blank += c;
+        else packed.emplace_back(g, c);
+    }
+    std::sort(packed.begin(), packed.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first->page, a.first->src.y, a.first->src.x) <
+               std::tie(b.first->page, b.first->src.y, b.first->src.x);
+    });
+    for (const auto& [g, c] : packed) lost.pages[static_cast<std::size_t>(g->page)] += c;
+    return lost;
+}
+
+// The sets in their order, the most recently used first, each with every
+// character it had: the texts drawn from them look as they did (drawn whole
+// instead, a line's raster differs where two glyphs' soft edges overlap) and
+// a score that changes makes no texture a frame. The fonts stayed open.
+void SdlCanvas::remake_glyph_sets(const std::vector<LostGlyphs>& lost) {
+    for (auto it = lost.rbegin(); it != lost.rend(); ++it) {
+        const auto by_path = fonts_.find(it->font_path);
+        if (by_path == fonts_.end()) continue;
+        const auto font = by_path->second.find(it->points);
+        if (font == by_path->second.end()) continue;
+        GlyphSet& set = texts_.glyphs.get(it->font_path, it->points, it->colour, it->height, it->line_skip);
+        for (const std::u32string& page : it->pages)
+            text_texture_creations_ += static_cast<std::uint64_t>(set.add(renderer_, font->second, page));
+        set.add(renderer_, font->second, it->blank);
+        ++stats_.glyph_sets_remade;
+    }
 }
 
 PixelImage SdlCanvas::read_surface(SurfaceId id) {

@@ -237,6 +237,10 @@ void SdlCanvas::flush_textures_except(const std::vector<const SpriteInfo*>& kept
     drop_text_textures();
 }
 
-GfxStats SdlCanvas::stats() const { return stats_; }
+GfxStats SdlCanvas::stats() const {
+    GfxStats s = stats_;
+    s.text_texture_creations = text_texture_creations_;
+    return s;
+}
 
 }  // namespace engine

@@ -305,6 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
         option("option_where_a_value_goes", "--headless --frames 2 --input --mute", "--input"),
         option("unknown_scene", "--headless --frames 2 --scene r_moon", "r_moon"),
         option("shot_never_taken", "--headless --frames 10 --shot 10:a.png", "--shot 10:a.png"),
+        option_line("losses_every_no_frames", "--headless --frames 2 --lose-surfaces 0",
+                    "zandoo: --lose-surfaces needs a whole number > 0, got 0"),
         option_line("game_option_without_value", "--headless --frames 2 --scene=",
                     "zandoo: --scene needs NAME, got nothing"),
         option_line("game_flag_with_value", "--headless --frames 2 --autoplay=1",

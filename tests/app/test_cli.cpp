@@ -43,6 +43,7 @@ TEST(Help, HelpAndVersionExitCleanly) {
               "  --trace FILE        write what each frame did to FILE, one JSON object a line\n"
               "  --frame-times FILE  write each frame's step, draw and present time in microseconds to FILE\n"
               "  --shot F:FILE.png   save the picture of frame F (counted from 0); may be repeated\n"
+              "  --lose-surfaces N   every N frames, before drawing, drop every surface and texture as a lost device does\n"
               "  --scene NAME        go straight to that scene once start-up is done\n"
               "  --autoplay          a built-in player takes the touches\n"
               "  --help              print this help and exit\n"
