@@ -1,4 +1,5 @@
 #include "engine/core/ini_store.h"
+#include "engine/core/float_chars.h"
 
 #include <atomic>
 #include <cerrno>
@@ -464,7 +465,7 @@ bool IniStore::parse_number(std::string_view text, double& out) {
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     const char* last = text.data() + text.size();
     double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    const auto [end, error] = double_from_chars(first, last, value, FloatFormat::fixed);
     if (error != std::errc() || end != last || !std::isfinite(value)) return false;
     out = value;
     return true;
@@ -476,7 +477,7 @@ std::string IniStore::format_number(double value) {
     // numbers come out without a decimal point. The longest finite double in this
     // form is about 330 characters.
     char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result = double_to_chars(buffer, buffer + sizeof buffer, value, FloatFormat::fixed);
     if (result.ec != std::errc()) return "0";
     return std::string(buffer, result.ptr);
 }
