@@ -400,8 +400,17 @@ WriteResult IniStore::write(const std::string& section, const std::vector<Value>
         write_error_ = "it would be " + too_large_text();
         return WriteResult::Failed;
     }
-    return replace_file(bytes_) ? WriteResult::Saved : WriteResult::Failed;
+    if (!replace_file(bytes_)) return WriteResult::Failed;
+    if (replaced_hook()) replaced_hook()(path_);
+    return WriteResult::Saved;
 }
+
+IniStore::ReplacedHook& IniStore::replaced_hook() {
+    static ReplacedHook hook;
+    return hook;
+}
+
+void IniStore::set_replaced_hook(ReplacedHook hook) { replaced_hook() = std::move(hook); }
 
 bool IniStore::keep_unread() {
     for (int n = 0; n < kMaxUnreadNames; ++n) {
