@@ -170,8 +170,10 @@ std::string unread_candidate(const std::string& path, int n) {
 
 // rename() that never replaces what is at `to` (fails with EEXIST instead).
 int move_without_replacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
     // A file system without that guarantee: look first. Only this game makes these
     // names, and it makes them one launch at a time.
     struct stat info {};

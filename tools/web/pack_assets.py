@@ -4,7 +4,10 @@ track as Ogg Vorbis, a tenth of the WAVE's size, and the manifest naming the Ogg
 files with their own sizes and checksums. Sound effects stay WAVE: they are
 small, and a decoder's start-up would delay them.
 
-    pack_assets.py SOURCE_DIR DEST_DIR
+    pack_assets.py SOURCE_DIR DEST_DIR [STAMP]
+
+STAMP, if named, is rewritten whenever a file of DEST_DIR changed (or it is
+missing), so that what packs the folder knows to pack it again.
 
 A track already converted from the same WAVE (same size and checksum, noted
 beside it) is not converted again.
@@ -31,23 +34,30 @@ def stamp(path):
     return size, crc & 0xFFFFFFFF
 
 
+changed = False
+
+
 def copy_if_changed(src, dst):
+    global changed
     if os.path.exists(dst):
         a, b = os.stat(src), os.stat(dst)
         if a.st_size == b.st_size and int(a.st_mtime) == int(b.st_mtime):
             return
+    changed = True
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     shutil.copy2(src, dst)
 
 
 def to_ogg(wav, ogg):
     """Converts unless the note beside `ogg` names this very WAVE."""
+    global changed
     note = ogg + ".from"
     source = "%d %08X" % stamp(wav)
     if os.path.exists(ogg) and os.path.exists(note):
         with open(note) as f:
             if f.read().strip() == source:
                 return
+    changed = True
     os.makedirs(os.path.dirname(ogg), exist_ok=True)
     subprocess.run(["oggenc", "--quiet", "-q", QUALITY, "-o", ogg + ".part", wav], check=True)
     os.replace(ogg + ".part", ogg)
@@ -56,8 +66,9 @@ def to_ogg(wav, ogg):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: pack_assets.py SOURCE_DIR DEST_DIR\n")
+    global changed
+    if len(argv) not in (3, 4):
+        sys.stderr.write("usage: pack_assets.py SOURCE_DIR DEST_DIR [STAMP]\n")
         return 2
     src, dst = os.path.realpath(argv[1]), argv[2]
     manifest = os.path.join(src, "manifest.txt")
@@ -95,6 +106,7 @@ def main(argv):
     path = os.path.join(dst, "manifest.txt")
     old = open(path).read() if os.path.exists(path) else None
     if old != text:
+        changed = True
         with open(path + ".part", "w") as f:
             f.write(text)
         os.replace(path + ".part", path)
@@ -105,7 +117,11 @@ def main(argv):
         for name in files:
             rel = os.path.relpath(os.path.join(root, name), dst)
             if rel not in wanted:
+                changed = True
                 os.remove(os.path.join(root, name))
+    if len(argv) == 4 and (changed or not os.path.exists(argv[3])):
+        with open(argv[3], "w") as f:
+            f.write("packed from %s\n" % src)
     return 0
 
 

@@ -1,0 +1,16 @@
+#pragma once
+#include <SDL.h>
+
+namespace engine {
+
+// What the page around the game (tools/web/page.js) tells it, as the events SDL
+// gives a window elsewhere: the Android back gesture is the back key, and a page
+// hidden or shown again (another tab, the phone locked) is the window losing or
+// gaining focus. Used in a browser only.
+void attach_browser_page(SDL_Window* window);
+// Keeps the window at the size the page gives its canvas (the whole screen), so
+// that the picture is letterboxed as in a window of that size: a size the game
+// sets is taken back at the next pass.
+void fit_browser_page(SDL_Window* window);
+
+}  // namespace engine
