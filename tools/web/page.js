@@ -2,8 +2,13 @@
 // reaches it as a window's events elsewhere (sound after the first touch, the back
 // gesture, the page hidden or shown). Runs before the program, inside its module.
 
-// The progress file's folder: a file system in memory, kept in IndexedDB.
+// The progress file's folder: a file system in memory, kept in IndexedDB. More of
+// the game's options may follow in the address, one "arg" each:
+// index.html?arg=--trace&arg=/trace.jsonl (the trace stays in the page's memory).
 Module['arguments'] = Module['arguments'] || ['--save-dir', '/save'];
+if (typeof location != 'undefined') {
+  new URLSearchParams(location.search).getAll('arg').forEach(function (a) { Module['arguments'].push(a); });
+}
 
 (function () {
   var storage = Module['zandooStorage'] = {
@@ -81,7 +86,8 @@ Module['arguments'] = Module['arguments'] || ['--save-dir', '/save'];
   };
 
   // Times the page's test reads: the first frame, and the time spent in frames.
-  var times = Module['zandooTimes'] = { first_frame: 0, passes: 0, busy_ms: 0 };
+  // log: [when, how long] of the last passes.
+  var times = Module['zandooTimes'] = { first_frame: 0, passes: 0, busy_ms: 0, log: [] };
   var pass_began = 0;
   Module['preMainLoop'] = function () { pass_began = performance.now(); };
   Module['postMainLoop'] = function () {
@@ -89,6 +95,8 @@ Module['arguments'] = Module['arguments'] || ['--save-dir', '/save'];
     if (!times.first_frame) times.first_frame = now;
     times.passes++;
     times.busy_ms += now - pass_began;
+    times.log.push([pass_began, now - pass_began]);
+    if (times.log.length > 4000) times.log.splice(0, 2000);
   };
 
   if (typeof window == 'undefined') return;
