@@ -48,6 +48,7 @@ function(zandoo_web_page target)
     "SHELL:--exclude-file *.from"
     -lidbfs.js
     -sENVIRONMENT=web
+    -sMINIFY_HTML=0  # the minifier emcc would call is no Debian package
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=128MB
     --js-library ${ZANDOO_WEB_DIR}/library.js
