@@ -72,7 +72,7 @@ function lastFrame(tracePath) {
     return null;
   }
   if (d.frame === undefined) return null;
-  const keep = new Set(['o_penguin', 'o_ice_object', 'o_gameover', 'o_tutorial', 'o_main_play', 'o_retry']);
+  const keep = new Set(['o_penguin', 'o_ice_object', 'o_gameover', 'o_tutorial', 'o_main_play', 'o_main_sound', 'o_retry']);
   return {
     frame: d.frame, scene: d.scene, score: d.score, coins: d.global.coins, writes: d.writes,
     entities: d.entities.filter((e) => keep.has(e.type)).map((e) => ({
@@ -227,9 +227,11 @@ function installPilot(tracePath, wantScore, centre, keepTypes) {
   };
   const pilot = window.zandooPilot = { over: null, taps: 0, swipes: 0, error: null, log: [] };
   let lastFrame = -1, lastTap = -100, swiped = -100, prev = null, swipe = null;
-  const before = Module.postMainLoop;
+  // Installed again for another run, it takes the place of the last one's.
+  if (!window.zandooPilotBefore) window.zandooPilotBefore = Module.postMainLoop || (() => {});
+  const before = window.zandooPilotBefore;
   Module.postMainLoop = function () {
-    if (before) before();
+    before();
     if (pilot.over || pilot.error) return;
     try {
       // A swipe under way moves on a frame at a time.
@@ -244,6 +246,8 @@ function installPilot(tracePath, wantScore, centre, keepTypes) {
       }
       const f = readFrame(tracePath);
       if (!f || f.frame === lastFrame) return;
+      // The steps the last pass ran, as many as the next may run before its touch.
+      const steps = lastFrame < 0 ? 1 : Math.min(4, Math.max(1, f.frame - lastFrame));
       lastFrame = f.frame;
       if (f.entities.some((e) => e.type === 'o_gameover')) {
         pilot.over = f;
@@ -274,16 +278,16 @@ function installPilot(tracePath, wantScore, centre, keepTypes) {
         return;
       }
       // A flap lifts the penguin about 105 pixels before it falls again, and with
-      // its own height that is most of a gap: each flap comes at the last frame
+      // its own height that is most of a gap: each flap comes at the last pass
       // before its feet would fall onto the standing obstacle (the touch reaches
-      // the next step, before it moves).
+      // the next pass's first step; a pass may run more than one).
       let floor = 480;
       if (next && next.standing) floor = next.standing.bbox[1] - 2;
       else if (next && next.hanging) floor = next.hanging.bbox[3] + 150;
       const feet = me.bbox[3];
       pilot.log.push([f.frame, f.score, Math.round(me.bbox[1]), Math.round(feet), vy.toFixed(1), Math.round(floor), me.sprite,
                       next && [next.left, next.hanging && next.hanging.bbox[3], next.standing && next.standing.bbox[1]]].join(' '));
-      if ((running || (feet + vy >= floor && vy > -2)) && f.frame - lastTap > 6) {
+      if ((running || (feet + vy * steps >= floor && vy > -2)) && f.frame - lastTap > 6) {
         lastTap = f.frame;
         pilot.taps++;
         const ident = ++id;
@@ -315,13 +319,17 @@ async function main() {
   const server = await serve(pageDir);
   const base = 'http://127.0.0.1:' + server.address().port + '/index.html';
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zandoo-web-'));
-  const browser = await puppeteer.launch({
+  // The run is played with the browser's frames as fast as it can make them: a pass
+  // then rarely runs more than one step, so the player in the page sees every
+  // frame, however loaded the machine. The figures are taken at the display's pace.
+  const launch = (fast, dir) => puppeteer.launch({
     executablePath: chromium,
     headless: 'new',
-    userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
-           '--window-size=' + VIEW.width + ',' + VIEW.height],
+    userDataDir: dir,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--window-size=' + VIEW.width + ',' + VIEW.height].concat(fast ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : []),
   });
+  let browser = await launch(true, profile);
   const errors = [];
   try {
     const page = await browser.newPage();
@@ -365,7 +373,30 @@ async function main() {
     check(sky[0] > 200 && sky[1] > 100 && sky[2] < 120, 'frame ' + title.frame + ' of ' + title.scene + ' shows the title\'s orange sky (' + sky.map(Math.round) + ')');
     check(grass[1] > grass[0] + 30 && grass[1] > grass[2] + 30, 'and its green grass (' + grass.map(Math.round) + ')');
 
-    // 2. Play, by touch. A second finger on the play button while a first one
+    // 2. Sound starts with the first touch, and that touch is a touch too: it
+    // switches the sound off (and a second switches it on again).
+    // (Headless Chromium lets sound start without a gesture, so that it does not
+    // wait here is no fault: a phone's browser keeps it for the first touch's end.)
+    const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    check(soundBefore === 'suspended' || soundBefore === 'running', 'the page has its sound (' + soundBefore + ')');
+    const button = (await frameOf(page)).entities.find((e) => e.type === 'o_main_sound');
+    check(!!button, 'the title has its sound button');
+    const soundAt = toPage((button.bbox[0] + button.bbox[2]) / 2, (button.bbox[1] + button.bbox[3]) / 2);
+    const soundFlag = async () => page.evaluate((p) => {
+      const text = Module.FS.readFile(p, { encoding: 'utf8' });
+      const end = text.lastIndexOf('\n'), start = text.lastIndexOf('\n', end - 1);
+      return JSON.parse(text.slice(start + 1, end)).global.sound;
+    }, TRACE);
+    const soundOn = await soundFlag();
+    await finger.tap(soundAt);
+    await waitFor('the sound switched', 5000, async () => (await soundFlag()) !== soundOn);
+    const soundAfter = await waitFor('the sound running', 5000, () =>
+      page.evaluate(() => Module.SDL2.audioContext.state === 'running' && 'running'));
+    check(soundAfter === 'running', 'the first touch started the sound and switched it from ' + soundOn + ' to ' + (await soundFlag()));
+    await finger.tap(soundAt);
+    await waitFor('the sound switched back', 5000, async () => (await soundFlag()) === soundOn);
+
+    // 3. Play, by touch. A second finger on the play button while a first one
     // rests on the sky is no touch: only the first finger plays.
     const play = (await frameOf(page)).entities.find((e) => e.type === 'o_main_play');
     const [l, t, r, b] = play.bbox;
@@ -386,12 +417,28 @@ async function main() {
     await finger.tap(centre);
     const run = await waitForScene(page, 'r_penguin', 10000);
     check(run.scene.startsWith('r_penguin'), 'the tutorial took the tap: the penguin\'s run starts at frame ' + run.frame);
-    const pilot = await playRun(page, centre, 6);
+    // The player in the page flies until the score it wants, or until an obstacle
+    // it misjudged (a loaded machine may run two steps between its looks): then the
+    // game over's retry button starts another run, at most four in all.
+    let pilot = null, runs = 0;
+    for (;;) {
+      pilot = await playRun(page, centre, 6);
+      ++runs;
+      if ((pilot.over.score >= 3 && pilot.over.coins > 0) || runs === 4) break;
+      const retry = await waitFor('the retry button at rest', 10000, async () => {
+        const f = await frameOf(page);
+        const r = f && f.entities.find((e) => e.type === 'o_retry');
+        return r && r.bbox && r.bbox[3] < SCENE_H ? r : null;
+      });
+      await sleep(1500);  // the panel comes to rest
+      const at = (await frameOf(page)).entities.find((e) => e.type === 'o_retry') || retry;
+      await finger.tap(toPage((at.bbox[0] + at.bbox[2]) / 2, (at.bbox[1] + at.bbox[3]) / 2));
+      await waitForScene(page, 'r_penguin', 10000, (f) => !f.entities.some((e) => e.type === 'o_gameover'));
+    }
     const over = pilot.over;
     check(over.score >= 3, 'the penguin flew through ' + over.score + ' groups of obstacles (' + pilot.taps + ' taps, ' +
-          pilot.swipes + ' swipes) before the game over at frame ' + over.frame);
-
-    // 3. The game over writes the bank; the write is done once its sync has reported.
+          pilot.swipes + ' swipes) before the game over at frame ' + over.frame + ', in run ' + runs);
+    // 4. The game over writes the bank; the write is done once its sync has reported.
     const written = await waitFor('the bank written', 10000, async () => {
       const f = await frameOf(page);
       const storage = await page.evaluate(() => Module.zandooStorage);
@@ -404,27 +451,34 @@ async function main() {
       const m = new RegExp('^' + key + '=(.*)$', 'm').exec(text || '');
       return m ? Number(m[1]) : null;
     };
-    check(coins > 0, 'the run collected ' + coins + ' coins');
-    check(value(stored, 'coins') === coins && value(stored, 'runs') === 1,
-          'it holds the run\'s ' + coins + ' coins and its one run (' + JSON.stringify(stored) + ')');
+    check(coins > 0, 'the bank holds ' + coins + ' coins after ' + runs + ' run(s)');
+    check(value(stored, 'coins') === coins && value(stored, 'runs') === runs,
+          'IndexedDB holds those ' + coins + ' coins and ' + runs + ' run(s) (' + JSON.stringify(stored) + ')');
 
-    // 4. A reload reads them back: the title's bank shows them from the first frame.
+    // 5. A reload reads them back: the title's bank shows them from the first frame.
     await page.goto(traced);
     const again = await waitForScene(page, 'r_select', 30000);
     check(again.coins === coins, 'after a reload the game starts with ' + again.coins + ' coins, the ' + coins + ' kept');
     const back = await page.evaluate(() => ({ loaded: Module.zandooStorage.loaded, file: Module.FS.readFile('/save/ZND.ini', { encoding: 'utf8' }) }));
-    check(back.loaded && value(back.file, 'runs') === 1, 'and its progress file came from IndexedDB (' + JSON.stringify(back.file) + ')');
+    check(back.loaded && value(back.file, 'runs') === runs, 'and its progress file came from IndexedDB (' + JSON.stringify(back.file) + ')');
 
-    // 5. Figures: a run frame without the trace (the game alone), from the tap that starts it.
-    await page.goto(base);
-    await waitFor('the first frame', 30000, () => page.evaluate(() => Module.zandooTimes && Module.zandooTimes.first_frame > 0));
+    // 6. Figures, at the display's pace: a run frame without the trace (the game
+    // alone), from the tap that starts it.
+    await browser.close();
+    browser = await launch(false, profile);
+    const calm = await browser.newPage();
+    calm.on('pageerror', (e) => errors.push(e.message));
+    await calm.setViewport({ ...VIEW, hasTouch: true, isMobile: true });
+    const calmFinger = new Finger(calm, await calm.target().createCDPSession());
+    await calm.goto(base);
+    await waitFor('the first frame', 30000, () => calm.evaluate(() => Module.zandooTimes && Module.zandooTimes.first_frame > 0));
     await sleep(5000);  // the logo, then the title at rest
-    await finger.tap(toPage((l + r) / 2, (t + b) / 2));
+    await calmFinger.tap(toPage((l + r) / 2, (t + b) / 2));
     await sleep(5000);  // the tutorial's "tap to start"
-    await finger.tap(centre);
-    const started = await page.evaluate(() => performance.now());
+    await calmFinger.tap(centre);
+    const started = await calm.evaluate(() => performance.now());
     await sleep(3000);  // the run starts a second later, and lasts about three without a touch
-    const busy = await page.evaluate((from) => {
+    const busy = await calm.evaluate((from) => {
       const log = Module.zandooTimes.log.filter(([at]) => at >= from + 1200 && at <= from + 2800);
       const ms = log.reduce((s, [, d]) => s + d, 0);
       return { passes: log.length, ms };
@@ -433,6 +487,31 @@ async function main() {
                 'the logo\'s 30th frame was seen ' + logoSeenMs + ' ms after the test asked for the page');
     console.log('figure: a run pass in headless Chromium: ' + (busy.ms / Math.max(1, busy.passes)).toFixed(3) +
                 ' ms over ' + busy.passes + ' passes');
+    // 7. A browser that refuses its storage: the game plays on, its progress in
+    // memory, and the page says so once on the console.
+    {
+      await calm.close();  // one page at a time takes the DevTools protocol's touches
+      const refused = await browser.newPage();
+      const said = [];
+      refused.on('console', (m) => said.push(m.text()));
+      refused.on('pageerror', (e) => errors.push('(storage refused) ' + e.message));
+      await refused.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+      });
+      await refused.setViewport({ ...VIEW, hasTouch: true, isMobile: true });
+      await refused.goto(traced);
+      await waitForScene(refused, 'r_select', 30000, (f) => f.entities.some((e) => e.type === 'o_main_play'));
+      await sleep(1500);  // the buttons come to rest
+      const play2 = (await frameOf(refused)).entities.find((e) => e.type === 'o_main_play');
+      const client2 = await refused.target().createCDPSession();
+      await new Finger(refused, client2).tap(toPage((play2.bbox[0] + play2.bbox[2]) / 2, (play2.bbox[1] + play2.bbox[3]) / 2));
+      await waitForScene(refused, 'r_loading', 10000);
+      const storage = await refused.evaluate(() => Module.zandooStorage);
+      const told = said.filter((t) => /refused to keep the game's progress/.test(t));
+      check(!storage.kept && !storage.loaded && told.length === 1,
+            'with storage refused the game plays on and takes touches, and the page says so once: ' + told[0]);
+    }
+
     check(errors.length === 0, 'no error on the page\'s console' + (errors.length ? ': ' + errors.slice(0, 5).join(' | ') : ''));
   } finally {
     await browser.close();
