@@ -461,6 +461,7 @@ private:
             if (window_pass(world, *browser_loop_) != Pass::Ended) return;
             emscripten_cancel_main_loop();
             end_program(world, frame_);
+            end_browser_page();
         } catch (const std::exception& e) {
             emscripten_cancel_main_loop();
             report(e.what());

@@ -7,6 +7,7 @@
 #include <cmath>
 
 extern "C" void zandoo_page_attached();  // tools/web/library.js
+extern "C" void zandoo_page_ended();
 
 namespace {
 
@@ -51,6 +52,8 @@ void attach_browser_page(SDL_Window* window) {
     zandoo_page_attached();
 }
 
+void end_browser_page() { zandoo_page_ended(); }
+
 void fit_browser_page(SDL_Window* window) {
     double css_w = 0, css_h = 0;
     if (emscripten_get_element_css_size("#canvas", &css_w, &css_h) != EMSCRIPTEN_RESULT_SUCCESS) return;
@@ -67,6 +70,7 @@ void fit_browser_page(SDL_Window* window) {
 
 namespace engine {
 void attach_browser_page(SDL_Window*) {}
+void end_browser_page() {}
 void fit_browser_page(SDL_Window*) {}
 }  // namespace engine
 

@@ -8,6 +8,8 @@ namespace engine {
 // hidden or shown again (another tab, the phone locked) is the window losing or
 // gaining focus. Used in a browser only.
 void attach_browser_page(SDL_Window* window);
+// The game has ended: the page leaves, as an app ends on the back key.
+void end_browser_page();
 // Keeps the window at the size the page gives its canvas (the whole screen), so
 // that the picture is letterboxed as in a window of that size: a size the game
 // sets is taken back at the next pass.

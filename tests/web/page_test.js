@@ -512,6 +512,28 @@ async function main() {
             'with storage refused the game plays on and takes touches, and the page says so once: ' + told[0]);
     }
 
+    // 8. The back gesture is the back key: on the bare title it ends the game, and
+    // the page leaves as an app does.
+    {
+      const pages = await browser.pages();
+      const last = pages[pages.length - 1];
+      await last.close();
+      const leaving = await browser.newPage();
+      leaving.on('pageerror', (e) => errors.push('(back) ' + e.message));
+      await leaving.setViewport({ ...VIEW, hasTouch: true, isMobile: true });
+      await leaving.goto(traced);
+      await waitForScene(leaving, 'r_select', 30000, (f) => f.entities.some((e) => e.type === 'o_main_play'));
+      await sleep(1500);
+      const leavingFinger = new Finger(leaving, await leaving.target().createCDPSession());
+      await leavingFinger.tap({ x: rect.x + 0.75 * rect.w, y: rect.y + 0.4 * rect.h });  // a gesture on the sky
+      await sleep(300);
+      const entry = await leaving.evaluate(() => !!(history.state && history.state.zandoo));
+      check(entry, 'the first gesture gave the page a history entry of its own for the back gesture');
+      await leaving.evaluate(() => history.back());  // what the back gesture does: the game sees the back key
+      const left = await waitFor('the page to leave', 10000, async () => (leaving.url() === 'about:blank' ? leaving.url() : null));
+      check(left === 'about:blank', 'the back gesture on the title ended the game and the page left');
+    }
+
     check(errors.length === 0, 'no error on the page\'s console' + (errors.length ? ': ' + errors.slice(0, 5).join(' | ') : ''));
   } finally {
     await browser.close();

@@ -6,4 +6,8 @@ mergeInto(LibraryManager.library, {
   zandoo_page_attached: function () {
     Module['zandooAttached'] = true;
   },
+  // The game has ended (the back key on the bare title): the page goes back too.
+  zandoo_page_ended: function () {
+    if (Module['zandooEnded']) Module['zandooEnded']();
+  },
 });

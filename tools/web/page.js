@@ -129,6 +129,12 @@ if (typeof location != 'undefined') {
     if (Module['_zandoo_page_back'] && runtimeInitialized) Module['_zandoo_page_back']();
   });
 
+  // The game ended as an app ends on the back key: the browser leaves the page,
+  // past the entry the page pushed if it is still there.
+  Module['zandooEnded'] = function () {
+    if (history.length > 1) history.go(pushed ? -2 : -1);
+  };
+
   // A hidden page (another tab, the phone locked) is a window that lost focus.
   document.addEventListener('visibilitychange', function () {
     if (Module['_zandoo_page_focus'] && runtimeInitialized) Module['_zandoo_page_focus'](document.hidden ? 0 : 1);
