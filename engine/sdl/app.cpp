@@ -449,25 +449,30 @@ private:
     [[noreturn]] void browser_loop(World& world) {
         browser_world_ = &world;
         browser_loop_ = std::make_unique<WindowLoop>(start_window_loop());
-        attach_browser_page(window_.get());
-        emscripten_set_main_loop_arg([](void* self) { static_cast<Session*>(self)->browser_pass(); }, this, 0, 1);
+        const auto pass = [](void* self) { static_cast<Session*>(self)->browser_pass(); };
+        attach_browser_page(window_.get(), pass, this);
+        emscripten_set_main_loop_arg(pass, this, 0, 1);
         std::abort();  // not reached: the call above leaves by the browser's way
     }
 
     void browser_pass() {
+        if (browser_ended_) return;
         World& world = *browser_world_;
         try {
             fit_browser_page(window_.get());
             if (window_pass(world, *browser_loop_) != Pass::Ended) return;
+            browser_ended_ = true;
             emscripten_cancel_main_loop();
             end_program(world, frame_);
             end_browser_page();
         } catch (const std::exception& e) {
+            browser_ended_ = true;
             emscripten_cancel_main_loop();
             report(e.what());
         }
     }
 
+    bool browser_ended_ = false;
     World* browser_world_ = nullptr;
     std::unique_ptr<WindowLoop> browser_loop_;
 #endif

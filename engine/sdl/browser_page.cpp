@@ -12,6 +12,8 @@ extern "C" void zandoo_page_ended();
 namespace {
 
 SDL_Window* page_window = nullptr;
+void (*page_pass)(void*) = nullptr;
+void* page_pass_data = nullptr;
 
 void push_key(Uint32 type, SDL_Keycode key, SDL_Scancode code) {
     SDL_Event e{};
@@ -33,7 +35,9 @@ EMSCRIPTEN_KEEPALIVE void zandoo_page_back() {
     push_key(SDL_KEYUP, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK);
 }
 
-// The page became hidden (0) or visible again (1).
+// The page became hidden (0) or visible again (1). Hidden, it also goes to the
+// background, where a phone's browser may end it unasked: one pass at once lets
+// the game pause and save before its animation frames stop.
 EMSCRIPTEN_KEEPALIVE void zandoo_page_focus(int visible) {
     if (!page_window) return;
     SDL_Event e{};
@@ -41,14 +45,21 @@ EMSCRIPTEN_KEEPALIVE void zandoo_page_focus(int visible) {
     e.window.windowID = SDL_GetWindowID(page_window);
     e.window.event = visible ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
+    if (visible) return;
+    SDL_Event away{};
+    away.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&away);
+    if (page_pass) page_pass(page_pass_data);
 }
 
 }  // extern "C"
 
 namespace engine {
 
-void attach_browser_page(SDL_Window* window) {
+void attach_browser_page(SDL_Window* window, void (*pass)(void*), void* data) {
     page_window = window;
+    page_pass = pass;
+    page_pass_data = data;
     zandoo_page_attached();
 }
 
@@ -69,7 +80,7 @@ void fit_browser_page(SDL_Window* window) {
 #else
 
 namespace engine {
-void attach_browser_page(SDL_Window*) {}
+void attach_browser_page(SDL_Window*, void (*)(void*), void*) {}
 void end_browser_page() {}
 void fit_browser_page(SDL_Window*) {}
 }  // namespace engine

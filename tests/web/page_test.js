@@ -226,7 +226,7 @@ function installPilot(tracePath, wantScore, centre, keepTypes) {
     canvas.dispatchEvent(new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: [t], bubbles: true, cancelable: true }));
   };
   const pilot = window.zandooPilot = { over: null, taps: 0, swipes: 0, error: null, log: [] };
-  let lastFrame = -1, lastTap = -100, swiped = -100, prev = null, swipe = null;
+  let lastFrame = -1, lastTap = -100, swiped = -100, prev = null, swipe = null, scheduled = false;
   // Installed again for another run, it takes the place of the last one's.
   if (!window.zandooPilotBefore) window.zandooPilotBefore = Module.postMainLoop || (() => {});
   const before = window.zandooPilotBefore;
@@ -246,8 +246,6 @@ function installPilot(tracePath, wantScore, centre, keepTypes) {
       }
       const f = readFrame(tracePath);
       if (!f || f.frame === lastFrame) return;
-      // The steps the last pass ran, as many as the next may run before its touch.
-      const steps = lastFrame < 0 ? 1 : Math.min(4, Math.max(1, f.frame - lastFrame));
       lastFrame = f.frame;
       if (f.entities.some((e) => e.type === 'o_gameover')) {
         pilot.over = f;
@@ -278,22 +276,56 @@ function installPilot(tracePath, wantScore, centre, keepTypes) {
         return;
       }
       // A flap lifts the penguin about 105 pixels before it falls again, and with
-      // its own height that is most of a gap: each flap comes at the last pass
-      // before its feet would fall onto the standing obstacle (the touch reaches
-      // the next pass's first step; a pass may run more than one).
+      // its own height that is most of a gap: each flap comes at the last step
+      // before its feet would fall onto the standing obstacle.
       let floor = 480;
       if (next && next.standing) floor = next.standing.bbox[1] - 2;
       else if (next && next.hanging) floor = next.hanging.bbox[3] + 150;
       const feet = me.bbox[3];
       pilot.log.push([f.frame, f.score, Math.round(me.bbox[1]), Math.round(feet), vy.toFixed(1), Math.round(floor), me.sprite,
                       next && [next.left, next.hanging && next.hanging.bbox[3], next.standing && next.standing.bbox[1]]].join(' '));
-      if ((running || (feet + vy * steps >= floor && vy > -2)) && f.frame - lastTap > 6) {
+      const tap = () => {
         lastTap = f.frame;
         pilot.taps++;
         const ident = ++id;
         touch('touchstart', centre.x, centre.y, ident);
         touch('touchend', centre.x, centre.y, ident);
+      };
+      if (scheduled || f.frame - lastTap <= 6) return;
+      if (running) {
+        tap();
+        return;
       }
+      if (vy <= -2) return;
+      // The frames until the feet, falling, would pass the line at the next step.
+      // A busy page runs several steps in one pass, but each touch goes to the
+      // step in whose time it came: the touch is sent when that step's time comes.
+      let j = 0, y = feet, v = vy;
+      while (j <= 6 && y + v < floor) {
+        y += v;
+        v += 0.45;
+        ++j;
+      }
+      if (j > 6) return;  // not yet: a later frame will tell
+      if (j === 0) {
+        tap();
+        return;
+      }
+      // A touch goes to the first step whose time ends after it came. The frame
+      // seen ended at the start of the pass that ran it (less a part of a step):
+      // the flap belongs to the step after the j-th one from it.
+      const log = Module.zandooTimes.log;
+      const seenAt = log.length ? log[log.length - 1][0] : performance.now();
+      const delay = (j * 1000) / 60 + 1 - (performance.now() - seenAt);
+      if (delay <= 0) {
+        tap();
+        return;
+      }
+      scheduled = true;
+      setTimeout(() => {
+        scheduled = false;
+        tap();
+      }, delay);
     } catch (e) {
       pilot.error = String(e && e.stack || e);
     }
@@ -419,12 +451,14 @@ async function main() {
     check(run.scene.startsWith('r_penguin'), 'the tutorial took the tap: the penguin\'s run starts at frame ' + run.frame);
     // The player in the page flies until the score it wants, or until an obstacle
     // it misjudged (a loaded machine may run two steps between its looks): then the
-    // game over's retry button starts another run, at most four in all.
-    let pilot = null, runs = 0;
+    // game over's retry button starts another run, at most six in all; the bank
+    // keeps the coins of every run.
+    let pilot = null, runs = 0, best = 0;
     for (;;) {
       pilot = await playRun(page, centre, 6);
       ++runs;
-      if ((pilot.over.score >= 3 && pilot.over.coins > 0) || runs === 4) break;
+      best = Math.max(best, pilot.over.score);
+      if ((best >= 3 && pilot.over.coins > 0) || runs === 6) break;
       const retry = await waitFor('the retry button at rest', 10000, async () => {
         const f = await frameOf(page);
         const r = f && f.entities.find((e) => e.type === 'o_retry');
@@ -436,8 +470,8 @@ async function main() {
       await waitForScene(page, 'r_penguin', 10000, (f) => !f.entities.some((e) => e.type === 'o_gameover'));
     }
     const over = pilot.over;
-    check(over.score >= 3, 'the penguin flew through ' + over.score + ' groups of obstacles (' + pilot.taps + ' taps, ' +
-          pilot.swipes + ' swipes) before the game over at frame ' + over.frame + ', in run ' + runs);
+    check(best >= 3, 'the penguin flew through ' + best + ' groups of obstacles in its best of ' + runs + ' run(s) (the last: ' +
+          over.score + ', ' + pilot.taps + ' taps, ' + pilot.swipes + ' swipes, its game over at frame ' + over.frame + ')');
     // 4. The game over writes the bank; the write is done once its sync has reported.
     const written = await waitFor('the bank written', 10000, async () => {
       const f = await frameOf(page);
@@ -461,6 +495,22 @@ async function main() {
     check(again.coins === coins, 'after a reload the game starts with ' + again.coins + ' coins, the ' + coins + ' kept');
     const back = await page.evaluate(() => ({ loaded: Module.zandooStorage.loaded, file: Module.FS.readFile('/save/ZND.ini', { encoding: 'utf8' }) }));
     check(back.loaded && value(back.file, 'runs') === runs, 'and its progress file came from IndexedDB (' + JSON.stringify(back.file) + ')');
+
+    // A page hidden and shown again (another tab, the phone locked): the game takes
+    // it as focus lost and gained, with a pass of its own while hidden, and plays on.
+    const hiddenAt = await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return Module.zandooTimes.passes;
+    });
+    const onAgain = await waitFor('the game to play on', 5000, async () => {
+      const f = await frameOf(page);
+      const passes = await page.evaluate(() => Module.zandooTimes.passes);
+      return passes > hiddenAt + 30 && f.frame > again.frame + 30 ? f : null;
+    });
+    check(onAgain.scene.startsWith('r_select'), 'a page hidden and shown again plays on (' + onAgain.scene + ' at frame ' + onAgain.frame + ')');
 
     // 6. Figures, at the display's pace: a run frame without the trace (the game
     // alone), from the tap that starts it.

@@ -17,6 +17,11 @@ sudo=""
 
 say() { echo "web toolchain: $*" >&2; }
 
+for tool in emcc emcmake emconfigure dpkg-source apt-get cmake ninja; do
+    command -v "$tool" >/dev/null ||
+        { say "no $tool here: tools/web/build.sh installs what this needs (emscripten, dpkg-dev, cmake, ninja-build)"; exit 1; }
+done
+
 # Source package, the binary package of the desktop build that names its version.
 libraries=(
     "zlib zlib1g-dev"
