@@ -2,6 +2,8 @@
 # Installs what a fresh Debian machine lacks, builds, then plays or tests.
 #   tools/dev.sh play [zandoo options]   build and start the game
 #   tools/dev.sh test                    build and run every test
+#   tools/dev.sh web                     build the game as a page (build-web/) and serve it on 127.0.0.1
+#   tools/dev.sh web-test                build the page and run its test in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,8 +59,18 @@ case "${1:-play}" in
         # Tests run headless; the one that opens a real window gets a virtual display.
         xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j"$(nproc)"
         ;;
+    web)
+        tools/web/build.sh
+        port=${PORT:-8000}
+        echo "tools/dev.sh: the page is at http://127.0.0.1:$port/ (Ctrl-C stops the server)"
+        exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+        ;;
+    web-test)
+        tools/web/build.sh
+        tools/web/test.sh build-web
+        ;;
     *)
-        echo "usage: tools/dev.sh play|test" >&2
+        echo "usage: tools/dev.sh play|test|web|web-test" >&2
         exit 2
         ;;
 esac

@@ -36,7 +36,8 @@ std::atomic<std::size_t> g_type_slots{0};
 // thread's: nothing to allocate or free for them, and the leak check sees
 // every block there. The game makes its entities on one thread; the lock is
 // for tests and tools that may not, and costs next to nothing untaken.
-constexpr std::size_t kGrain = 16;
+// 16, or the heap's own alignment where it is smaller (8 on 32-bit WebAssembly).
+constexpr std::size_t kGrain = __STDCPP_DEFAULT_NEW_ALIGNMENT__ < 16 ? __STDCPP_DEFAULT_NEW_ALIGNMENT__ : 16;
 constexpr std::size_t kSizes = 64;
 constexpr std::size_t kKeptPerSize = Entity::kPoolKeeps;
 

@@ -1,4 +1,5 @@
 #include "engine/core/ini_store.h"
+#include "engine/core/float_chars.h"
 
 #include <atomic>
 #include <cerrno>
@@ -169,8 +170,10 @@ std::string unread_candidate(const std::string& path, int n) {
 
 // rename() that never replaces what is at `to` (fails with EEXIST instead).
 int move_without_replacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
     // A file system without that guarantee: look first. Only this game makes these
     // names, and it makes them one launch at a time.
     struct stat info {};
@@ -399,8 +402,17 @@ WriteResult IniStore::write(const std::string& section, const std::vector<Value>
         write_error_ = "it would be " + too_large_text();
         return WriteResult::Failed;
     }
-    return replace_file(bytes_) ? WriteResult::Saved : WriteResult::Failed;
+    if (!replace_file(bytes_)) return WriteResult::Failed;
+    if (replaced_hook()) replaced_hook()(path_);
+    return WriteResult::Saved;
 }
+
+IniStore::ReplacedHook& IniStore::replaced_hook() {
+    static ReplacedHook hook;
+    return hook;
+}
+
+void IniStore::set_replaced_hook(ReplacedHook hook) { replaced_hook() = std::move(hook); }
 
 bool IniStore::keep_unread() {
     for (int n = 0; n < kMaxUnreadNames; ++n) {
@@ -464,7 +476,7 @@ bool IniStore::parse_number(std::string_view text, double& out) {
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     const char* last = text.data() + text.size();
     double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    const auto [end, error] = double_from_chars(first, last, value, FloatFormat::fixed);
     if (error != std::errc() || end != last || !std::isfinite(value)) return false;
     out = value;
     return true;
@@ -476,7 +488,7 @@ std::string IniStore::format_number(double value) {
     // numbers come out without a decimal point. The longest finite double in this
     // form is about 330 characters.
     char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result = double_to_chars(buffer, buffer + sizeof buffer, value, FloatFormat::fixed);
     if (result.ec != std::errc()) return "0";
     return std::string(buffer, result.ptr);
 }

@@ -114,6 +114,12 @@ public:
     using FaultHook = std::function<bool(WriteStep)>;
     void set_fault_hook(FaultHook hook) { fault_ = std::move(hook); }
 
+    // Called after every write that replaced a store's file, with its path, for
+    // all stores of the program: where the file system itself is kept elsewhere
+    // (a browser's storage), this is where it is sent on. Empty: nothing is called.
+    using ReplacedHook = std::function<void(const std::string& path)>;
+    static void set_replaced_hook(ReplacedHook hook);
+
     static constexpr std::size_t kMaxLineBytes = 4096;
     // A real progress file is a few hundred bytes; a file the player has kept
     // notes in may be far larger. Anything bigger is not read at all (nor lost).
@@ -138,6 +144,7 @@ private:
     std::string new_line_end() const;
     bool replace_file(const std::string& contents);
     bool step_ok(WriteStep step) const;
+    static ReplacedHook& replaced_hook();
 
     std::string path_;
     std::string bytes_;  // the file as it will be written: read verbatim, then edited

@@ -1,4 +1,5 @@
 #include "engine/core/json.h"
+#include "engine/core/float_chars.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,7 +43,7 @@ void JsonWriter::value(double v) {
     }
     separate();
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = double_to_chars(buf, buf + sizeof buf, v, FloatFormat::general);
     (void)ec;  // the shortest form of a double is at most 24 characters
     out_.append(buf, end);
 }

@@ -1,4 +1,5 @@
 #include "engine/core/manifest.h"
+#include "engine/core/float_chars.h"
 
 #include <cctype>
 #include <charconv>
@@ -87,7 +88,7 @@ int parse_coordinate(std::string_view text, std::string_view what) {
 double parse_decimal(std::string_view text, std::string_view what) {
     double value = 0;
     const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value, std::chars_format::fixed);
+    const auto [end, error] = double_from_chars(text.data(), last, value, FloatFormat::fixed);
     if (text.empty() || error != std::errc() || end != last || !std::isfinite(value)) {
         fail(std::string(what) + " " + in_quotes(text) + " is not a decimal number");
     }

@@ -1,6 +1,7 @@
 #include "engine/core/replay.h"
 
 #include "engine/core/decimal.h"
+#include "engine/core/float_chars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -75,7 +76,7 @@ bool parse_coordinate(std::string_view text, double& out) {
     }
     if (i != text.size()) return false;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = double_from_chars(text.data(), end, out, FloatFormat::general);
     return ec == std::errc() && ptr == end;
 }
 

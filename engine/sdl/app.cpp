@@ -7,9 +7,13 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -24,7 +28,9 @@
 #include "engine/core/report.h"
 #include "engine/core/user_error.h"
 #include "engine/gfx/asset_check.h"
+#include "engine/platform/browser_storage.h"
 #include "engine/sdl/asset_dir.h"
+#include "engine/sdl/browser_page.h"
 #include "engine/sdl/quiet_libraries.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_canvas.h"
@@ -200,10 +206,14 @@ public:
         if (game_.setup) game_.setup(world, opt_);
         if (!opt_.trace_file.empty()) trace_.emplace(opt_.trace_file, game_.trace_values);
         open_frame_times();
+        keep_storage_in_browser();
         open_storage(world);
 
         autoplay_ = game_.autoplay_at_start && game_.autoplay_at_start(opt_);
         world.start(game_.first_scene);
+#ifdef __EMSCRIPTEN__
+        if (window) browser_loop(world);
+#endif
         const std::int64_t frames_run = window ? window_loop(world) : headless_loop(world);
         end_program(world, frames_run);
         return 0;
@@ -409,54 +419,31 @@ private:
         return frame_;
     }
 
+    // The window's loop, between its passes.
+    struct WindowLoop {
+        FixedStep stepper;
+        double freq = 0;
+        Uint64 last = 0;
+        std::deque<std::pair<double, InputEvent>> pending;  // timestamp in ms, event
+        std::int64_t limit = -1;
+        FrameRun drawn, undrawn;
+    };
+    enum class Pass { Stepped, Idle, Ended };
+
+    WindowLoop start_window_loop() {
+        // The music's clock is the window's real time, moved once a batch below.
+        WindowLoop loop{FixedStep{}, static_cast<double>(SDL_GetPerformanceFrequency()), SDL_GetPerformanceCounter(),
+                        {}, opt_.frames.value_or(-1), frame_run(true, 0), frame_run(false, 0)};
+        frame_ = 0;
+        return loop;
+    }
+
     // Returns the number of frames run.
     std::int64_t window_loop(World& world) {
-        FixedStep stepper;
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        std::deque<std::pair<double, InputEvent>> pending;  // timestamp in ms, event
-        const std::int64_t limit = opt_.frames.value_or(-1);
-        // The music's clock is the window's real time, moved once a batch below.
-        const FrameRun drawn = frame_run(true, 0), undrawn = frame_run(false, 0);
-        frame_ = 0;
-        bool running = true;
-        while (running && !world.quit_requested() && (limit < 0 || frame_ < limit)) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (!handle_event(world, e, pending)) running = false;
-            }
-            if (!running) break;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = static_cast<double>(now - last) * 1000.0 / freq;
-            last = now;
-            const int steps = stepper.advance(elapsed);
-            audio_->advance(elapsed);
-            if (steps == 0) {
-                SDL_Delay(1);
-                continue;
-            }
-            // Each touch goes to the step in whose time it happened: step k of
-            // this batch ends (steps-1-k) steps and the leftover before now.
-            const double now_ms = static_cast<double>(SDL_GetTicks64());
-            for (int k = 0; k < steps && !world.quit_requested() && (limit < 0 || frame_ < limit); ++k) {
-                if (timer_) timer_->step_begins();
-                const double step_end = now_ms - (steps - 1 - k) * FixedStep::kStepMs - stepper.pending_ms();
-                while (!pending.empty() && (pending.front().first <= step_end || k == steps - 1)) {
-                    world.give_input(pending.front().second);
-                    pending.pop_front();
-                }
-                scripted_input(world, frame_);
-                // One drawing a batch, and one for every frame a picture is asked of.
-                // The last frame of --frames is drawn even when it ends a batch early.
-                const bool shot = shot_wanted(frame_);
-                if (shot) canvas_->capture_next_frame();
-                const bool batch_end = k == steps - 1 || frame_ + 1 == limit;
-                lose_device_if_due(frame_);
-                run_frame(world, batch_end || shot ? drawn : undrawn);
-                lose_device_if_undrawn();
-                if (timer_) timer_->step_ends();
-                ++frame_;
-            }
+        WindowLoop loop = start_window_loop();
+        for (Pass pass = Pass::Stepped; pass != Pass::Ended;) {
+            pass = window_pass(world, loop);
+            if (pass == Pass::Idle) SDL_Delay(1);
         }
         return frame_;
     }
@@ -511,6 +498,85 @@ private:
         }
         tell_attention(world, focused_ && shown_ && foreground_);
     }
+
+    // One pass of the window's loop: the events, then the steps that are due and
+    // one drawing.
+    Pass window_pass(World& world, WindowLoop& loop) {
+        FixedStep& stepper = loop.stepper;
+        auto& pending = loop.pending;
+        const std::int64_t limit = loop.limit;
+        if (world.quit_requested() || (limit >= 0 && frame_ >= limit)) return Pass::Ended;
+        SDL_Event e;
+        bool running = true;
+        while (SDL_PollEvent(&e)) {
+            if (!handle_event(world, e, pending)) running = false;
+        }
+        if (!running) return Pass::Ended;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - loop.last) * 1000.0 / loop.freq;
+        loop.last = now;
+        const int steps = stepper.advance(elapsed);
+        audio_->advance(elapsed);
+        if (steps == 0) return Pass::Idle;
+        // Each touch goes to the step in whose time it happened: step k of
+        // this batch ends (steps-1-k) steps and the leftover before now.
+        const double now_ms = static_cast<double>(SDL_GetTicks64());
+        for (int k = 0; k < steps && !world.quit_requested() && (limit < 0 || frame_ < limit); ++k) {
+            if (timer_) timer_->step_begins();
+            const double step_end = now_ms - (steps - 1 - k) * FixedStep::kStepMs - stepper.pending_ms();
+            while (!pending.empty() && (pending.front().first <= step_end || k == steps - 1)) {
+                world.give_input(pending.front().second);
+                pending.pop_front();
+            }
+            scripted_input(world, frame_);
+            // One drawing a batch, and one for every frame a picture is asked of.
+            // The last frame of --frames is drawn even when it ends a batch early.
+            const bool shot = shot_wanted(frame_);
+            if (shot) canvas_->capture_next_frame();
+            const bool batch_end = k == steps - 1 || frame_ + 1 == limit;
+            lose_device_if_due(frame_);
+            run_frame(world, batch_end || shot ? loop.drawn : loop.undrawn);
+            lose_device_if_undrawn();
+            if (timer_) timer_->step_ends();
+            ++frame_;
+        }
+        return Pass::Stepped;
+    }
+
+#ifdef __EMSCRIPTEN__
+    // In a browser the page must return to it between frames: the browser calls
+    // each pass of the same loop from its animation frames, and this never returns
+    // (what is on this stack stays where it is). The page's size is the window's.
+    [[noreturn]] void browser_loop(World& world) {
+        browser_world_ = &world;
+        browser_loop_ = std::make_unique<WindowLoop>(start_window_loop());
+        const auto pass = [](void* self) { static_cast<Session*>(self)->browser_pass(); };
+        attach_browser_page(window_.get(), pass, this);
+        emscripten_set_main_loop_arg(pass, this, 0, 1);
+        std::abort();  // not reached: the call above leaves by the browser's way
+    }
+
+    void browser_pass() {
+        if (browser_ended_) return;
+        World& world = *browser_world_;
+        try {
+            fit_browser_page(window_.get());
+            if (window_pass(world, *browser_loop_) != Pass::Ended) return;
+            browser_ended_ = true;
+            emscripten_cancel_main_loop();
+            end_program(world, frame_);
+            end_browser_page();
+        } catch (const std::exception& e) {
+            browser_ended_ = true;
+            emscripten_cancel_main_loop();
+            report(e.what());
+        }
+    }
+
+    bool browser_ended_ = false;
+    World* browser_world_ = nullptr;
+    std::unique_ptr<WindowLoop> browser_loop_;
+#endif
 
     // Returns false when the program must end.
     bool handle_event(World& world, const SDL_Event& e, std::deque<std::pair<double, InputEvent>>& pending) {
@@ -680,8 +746,19 @@ DeviceInput device_input(const SDL_Event& e) {
 int run_app(const Options& options, GameHooks& game) {
     set_report_program(game.app.program);
     try {
+#ifdef __EMSCRIPTEN__
+        // The browser runs the loop after this call has left, and the stack it
+        // leaves is reused: what the run holds lives on the heap, for the page's life.
+        struct Kept {
+            Options options;
+            GameHooks game;
+        };
+        Kept* kept = new Kept{options, game};
+        return (new Session(kept->options, kept->game))->run();
+#else
         Session session(options, game);
         return session.run();
+#endif
     } catch (const std::exception& e) {
         report(e.what());
     } catch (...) {

@@ -20,9 +20,19 @@ namespace engine {
 // for at once thus neither starts a thread a file nor holds every decoded
 // picture at the same time: the frame loop takes them one by one as it makes
 // their textures.
+//
+// With no worker (asked for none, or a build without threads, like a page
+// served without cross-origin isolation), nothing runs ahead: each decode runs
+// when it is taken, on the taker's thread, and the pool only keeps the list.
 template <typename Result>
 class DecodePool {
 public:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kThreads = false;
+#else
+    static constexpr bool kThreads = true;
+#endif
+
     struct Ops {
         std::function<Result(const std::string&)> decode;  // on a worker, or on the taker's thread
         std::function<std::size_t(const Result&)> bytes;
@@ -30,8 +40,9 @@ public:
         std::function<void()> thread_done;     // a worker thread's last call
     };
 
+    // `workers` 0: decodes run in take().
     DecodePool(Ops ops, unsigned workers, std::size_t max_waiting_bytes)
-        : ops_(std::move(ops)), workers_(workers == 0 ? 1 : workers), max_waiting_(max_waiting_bytes) {}
+        : ops_(std::move(ops)), workers_(kThreads ? workers : 0), max_waiting_(max_waiting_bytes) {}
     ~DecodePool() {
         {
             std::lock_guard lock(m_);
@@ -54,6 +65,7 @@ public:
             std::lock_guard lock(m_);
             if (entries_.count(key)) return;
             entries_.emplace(key, Entry{Stage::Queued, std::nullopt, ++generation_});
+            if (workers_ == 0) return;  // taken, it is decoded then
             queue_.push_back(key);
             // Threads start with the first work, never before.
             while (threads_.size() < workers_) threads_.emplace_back([this] { work(); });

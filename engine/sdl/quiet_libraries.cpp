@@ -35,7 +35,7 @@ std::string first_line(const std::string& text) {
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
 
-void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+[[maybe_unused]] void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
 std::string read_back(std::FILE* file) {
     std::array<char, kMaxHeld> buffer{};
@@ -84,6 +84,9 @@ std::string QuietLibraries::release() {
 }
 
 bool quiet_alsa() {
+#ifdef __EMSCRIPTEN__
+    return false;  // a browser's sound is no ALSA, and a page loads no library
+#else
     static const bool quiet = [] {
         void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!alsa) return false;
@@ -95,6 +98,7 @@ bool quiet_alsa() {
         return true;  // the handle stays open: see the header
     }();
     return quiet;
+#endif
 }
 
 std::string library_reason(const std::string& error, const std::string& said) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/sdl/decode_pool.h"
 
@@ -154,6 +155,45 @@ TEST(DecodePool, TheEndDiscardsEveryResultNobodyTook) {
     std::multiset<std::string> expected = started;
     expected.erase(expected.find("k3:1"));
     EXPECT_EQ(discarded, expected);
+}
+
+// Without workers (a build without threads) the pool decodes nothing ahead:
+// each decode runs on the taker's thread as it takes it, and what is cancelled
+// or never taken is never decoded at all.
+TEST(DecodePool, WithoutWorkersEachDecodeRunsWhenTakenOnTheTakersThread) {
+    std::multiset<std::string> discarded;
+    std::vector<std::thread::id> decoded_on;
+    {
+        engine::DecodePool<Result> pool(
+            {
+                .decode =
+                    [&](const std::string& key) {
+                        decoded_on.push_back(std::this_thread::get_id());
+                        return Result{key, 1};
+                    },
+                .bytes = [](const Result& r) { return r.bytes; },
+                .discard = [&](Result& r) { discarded.insert(r.key); },
+                .thread_done = {},
+            },
+            0, 1000);
+        for (const char* key : {"a:1", "b:1", "c:1", "a:1"}) pool.submit(key);
+        for (int i = 0; i < 10000; ++i) std::this_thread::yield();
+        EXPECT_TRUE(decoded_on.empty()) << "nothing runs ahead";
+        EXPECT_TRUE(pool.contains("a:1") && pool.contains("b:1") && pool.contains("c:1"));
+        EXPECT_FALSE(pool.ready("a:1"));
+        const auto b = pool.take("b:1");
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->key, "b:1");
+        ASSERT_EQ(decoded_on.size(), 1u);
+        EXPECT_EQ(decoded_on[0], std::this_thread::get_id());
+        EXPECT_FALSE(pool.take("b:1")) << "taken once";
+        pool.cancel("a:1");
+        EXPECT_FALSE(pool.take("a:1"));
+        pool.submit("a:1");  // asked again after its cancel: decoded when taken
+        EXPECT_TRUE(pool.take("a:1"));
+        EXPECT_EQ(decoded_on.size(), 2u);
+    }
+    EXPECT_TRUE(discarded.empty()) << "c was never decoded, so nothing was made to discard";
 }
 
 }  // namespace
