@@ -22,6 +22,12 @@ std::runtime_error sdl_failure(const std::string& what) {
 
 int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 
+// The pixel edge nearest to v, halves going right (down): the same for every
+// position, so that a quad moved by whole pixels keeps its size in pixels. Plain
+// rounding takes halves away from zero, and a quad from -0.5 to 1024.5 would
+// come out a pixel wider than its image and be resampled to fit.
+double pixel_edge(double v) { return std::floor(v + 0.5); }
+
 }  // namespace
 
 PixelImage SdlCanvas::to_image(const SDL_Surface* s) {
@@ -330,7 +336,7 @@ void SdlCanvas::copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode
     // Where source row r lands; whole rows in software, so the bands meet exactly.
     auto y_of = [&](int r) {
         const float y = dst.y + static_cast<float>(r - q.src.y) * row_h;
-        return software_ ? std::round(y) : y;
+        return software_ ? static_cast<float>(pixel_edge(y)) : y;
     };
     const int visible = std::clamp(bands.visible_from, q.src.y, src_bottom);
     const int opaque = std::clamp(bands.opaque_from, visible, src_bottom);
@@ -360,9 +366,9 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
     if (angle == 0 && software_) {
         // The software renderer cuts positions to whole pixels on its own; rounding
         // both edges here keeps tiles and neighbouring parts free of seams.
-        const double r = std::round(left + w), b = std::round(top + h);
-        left = std::round(left);
-        top = std::round(top);
+        const double r = pixel_edge(left + w), b = pixel_edge(top + h);
+        left = pixel_edge(left);
+        top = pixel_edge(top);
         w = r - left;
         h = b - top;
         if (w <= 0 || h <= 0) return;

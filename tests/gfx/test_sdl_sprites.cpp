@@ -302,3 +302,47 @@ TEST_F(SpriteTest, OpaqueRectanglesReplaceAndTranslucentOnesBlend) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sprite drawn at a half pixel lands on whole pixels, every column and row
+// of it copied once: left or above the output's edge as anywhere else. (A
+// layer scrolled to -340.5 once came out a pixel wider than its image,
+// resampled, every other frame.)
+TEST_F(SpriteTest, AtAHalfPixelEveryColumnAndRowIsCopiedOnceWhereverItStands) {
+    constexpr int kW = 20, kH = 6;
+    auto colour = [](int x, int y) {
+        return Pixel{static_cast<std::uint8_t>(10 + 12 * x), static_cast<std::uint8_t>(250 - 12 * x),
+                     static_cast<std::uint8_t>(40 * y), 255};
+    };
+    const auto s = assets.sprite("s_columns", 1, kW, kH, 0, 0, colour);
+    struct Case {
+        double x, y;
+        int left, top;  // where column 0 and row 0 land
+    };
+    for (const Case c : {Case{-0.5, 10, 0, 10}, {-2.5, 10, -2, 10}, {-7.5, -0.5, -7, 0}, {0.5, 10, 1, 10},
+                         {3.5, -2.5, 4, -2}, {12.5, 20.5, 13, 21}, {-0.4, 9.6, 0, 10}}) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y);
+        for (const bool part : {false, true}) {
+            SCOPED_TRACE(part ? "part" : "whole");
+            const auto img = frame([&](SdlCanvas& cv) {
+                if (part)
+                    cv.draw_sprite_part(s, 0, 0, 0, kW, kH, c.x, c.y);
+                else
+                    cv.draw_sprite(s, 0, c.x, c.y);
+            });
+            for (int y = -1; y <= kH; ++y)
+                for (int x = -1; x <= kW; ++x) {
+                    const int px = c.left + x, py = c.top + y;
+                    if (px < 0 || py < 0 || px >= img.w || py >= img.h) continue;
+                    const bool inside = x >= 0 && y >= 0 && x < kW && y < kH;
+                    const Pixel want = inside ? colour(x, y) : kOpaqueBlack;
+                    ASSERT_TRUE(near(img.at(px, py), want, 0))
+                        << "column " << x << " row " << y << " at " << px << "," << py << ": got "
+                        << describe(img.at(px, py)) << " want " << describe(want);
+                }
+        }
+    }
+}
+
+}  // namespace
