@@ -193,6 +193,10 @@ private:
         std::uint8_t alpha = 255;
         bool snap_to_source = false;  // text rasterised at its drawn size: keep it 1:1
     };
+    struct RowBands {
+        int visible_from = 0;  // rows above show nothing
+        int opaque_from = 0;   // rows from here down are fully opaque
+    };
     // A strip wider than the renderer's largest texture is kept in several
     // textures of whole frames each.
     struct ImageTexture {
@@ -239,21 +243,25 @@ private:
     void emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode);
     bool draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_FPoint centre, double angle, int flip,
                                 SDL_BlendMode mode);
-    // Turned sprites as the software renderer turned them, by what they were
-    // turned from and how; at most kTurnedBytes of them, the least recently
-    // drawn going first.
+    bool draw_scaled_from_cache(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode, RowBands bands);
+    // Turned and scaled sprites as the software renderer turned or scaled
+    // them, by what they were made from and how (a scaled one unturned,
+    // unflipped and with no offsets); at most kTurnedBytes of them, the least
+    // recently drawn going first.
     struct TurnedKey {
         const SDL_Texture* tex;
         int sx, sy, sw, sh;
         float w, h, off_x, off_y, cx, cy;
         double angle;
         int flip;
+        bool banded;  // scaled: made band by band, as a plain draw at full opacity resamples
         bool operator==(const TurnedKey&) const = default;
     };
     struct Turned {
         TurnedKey key;
         SdlTexturePtr tex;
         std::size_t bytes = 0;
+        std::optional<RowBands> bands;  // a scaled copy's, from its image's
     };
     std::vector<Turned> turned_;
     std::vector<TurnedKey> turned_seen_;  // turns drawn once, not yet kept
@@ -262,6 +270,11 @@ private:
     std::size_t turned_bytes_ = 0;
     static constexpr std::size_t kTurnedBytes = std::size_t{8} << 20;
     void drop_turned();
+    // The copy kept under `key`, made by `make` into a new transparent w by h
+    // texture, from the key's second sighting on; null until then, or when
+    // it is too large to keep.
+    template <class Make>
+    Turned* kept_copy(const TurnedKey& key, int w, int h, Make&& make);
     void draw_vertices(const std::vector<std::pair<double, double>>& pts,
                        const std::vector<int>& indices);
     std::optional<Quad> part_quad(const SpriteInfo& s, int frame, double left, double top,
@@ -349,12 +362,25 @@ private:
     // software renderer's plain ARGB or XRGB surface; null elsewhere.
     SDL_Surface* cpu_output() const;
     std::uint64_t cpu_fills_ = 0;
-    struct RowBands {
-        int visible_from = 0;  // rows above show nothing
-        int opaque_from = 0;   // rows from here down are fully opaque
-    };
     static RowBands row_bands(const SDL_Surface& argb, int x0, int w);
-    void copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode);
+    static RowBands scaled_bands(RowBands image, int from, int rows, int h);
+    // `bands`: the quad's texture's, or null for none known.
+    void copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode, const RowBands* bands);
+    // The parts of a quad drawn plainly at full opacity: its translucent rows
+    // blended, its opaque rows copied, its empty rows left out.
+    struct BandPiece {
+        SDL_Rect src;
+        SDL_FRect to;
+        bool opaque;
+    };
+    struct BandPieces {
+        BandPiece piece[2];
+        int n = 0;
+        void push_back(const BandPiece& p) { piece[n++] = p; }
+        const BandPiece* begin() const { return piece; }
+        const BandPiece* end() const { return piece + n; }
+    };
+    BandPieces band_pieces(const Quad& q, const SDL_FRect& dst, RowBands bands) const;
     std::unordered_map<const SDL_Texture*, RowBands> row_bands_;
     SurfaceId target_id_ = 0;
     SurfaceId next_surface_id_ = 1;

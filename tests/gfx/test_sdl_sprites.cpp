@@ -346,3 +346,57 @@ TEST_F(SpriteTest, AtAHalfPixelEveryColumnAndRowIsCopiedOnceWhereverItStands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The software renderer keeps the pixels of a sprite it scaled: drawn again
+// and again, a scaled sprite looks as it did when first drawn on a canvas that
+// never scaled anything, whatever size, tint, opacity and blend each draw has.
+// The sprite has empty, translucent and opaque rows, which a plain draw at
+// full opacity resamples band by band and any other draw whole.
+TEST_F(SpriteTest, AScaledSpriteDrawnAgainLooksAsWhenFirstDrawn) {
+    const auto s = assets.sprite("s_banded", 1, 12, 12, 6, 6, [](int x, int y) {
+        if (y < 3) return Pixel{255, 255, 255, 0};
+        if (y < 6) return Pixel{static_cast<std::uint8_t>(20 * x), 200, 40, 140};
+        return Pixel{255, static_cast<std::uint8_t>(20 * y), static_cast<std::uint8_t>(20 * x), 255};
+    });
+    struct Draw {
+        double xscale, yscale;
+        engine::Rgb tint;
+        double alpha;
+        engine::Blend blend;
+    };
+    const std::vector<Draw> draws{{0.95, 0.95, engine::kWhite, 1, engine::Blend::Normal},
+                                  {2.5, 1.7, engine::kWhite, 1, engine::Blend::Normal},
+                                  {0.95, 0.95, engine::Rgb{0, 128, 255}, 1, engine::Blend::Normal},
+                                  {0.95, 0.95, engine::kWhite, 0.5, engine::Blend::Normal},
+                                  {0.95, 0.95, engine::kWhite, 0.6, engine::Blend::Add},
+                                  {2.5, 1.7, engine::kWhite, 1, engine::Blend::Add},
+                                  {0.95, 0.95, engine::kWhite, 1, engine::Blend::Normal}};
+    auto draw = [&](SdlCanvas& c, const Draw& d, double x) {
+        c.set_color(engine::Rgb{60, 90, 120});
+        c.fill_rect(0, 0, 63, 63);
+        c.set_blend(d.blend);
+        c.draw_sprite_ext(s, 0, x, 30.4, d.xscale, d.yscale, 0, d.tint, d.alpha);
+        c.set_blend(engine::Blend::Normal);
+    };
+    // Each draw three times, here and elsewhere: the third is drawn from what was kept.
+    std::vector<engine::PixelImage> again;
+    for (const Draw& d : draws) {
+        frame([&](SdlCanvas& c) { draw(c, d, 40.2); });
+        frame([&](SdlCanvas& c) { draw(c, d, 20.6); });
+        again.push_back(frame([&](SdlCanvas& c) { draw(c, d, 30.3); }));
+    }
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        SCOPED_TRACE(i);
+        make_canvas(64, 64);  // a canvas that never scaled anything
+        const auto fresh = frame([&](SdlCanvas& c) { draw(c, draws[i], 30.3); });
+        for (int y = 0; y < fresh.h; ++y)
+            for (int x = 0; x < fresh.w; ++x)
+                ASSERT_TRUE(near(again[i].at(x, y), fresh.at(x, y), 0))
+                    << x << "," << y << ": " << describe(again[i].at(x, y)) << " fresh " << describe(fresh.at(x, y));
+        make_canvas(64, 64);
+    }
+}
+
+}  // namespace
