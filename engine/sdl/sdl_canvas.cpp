@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 
@@ -782,6 +784,18 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
     const std::uint32_t src_ag = (255u << 16) | color_.g;  // the rectangle itself is opaque
     const std::uint32_t rb_term = src_rb * w, ag_term = src_ag * w;
     auto* base = static_cast<std::uint8_t*>(out->pixels);
+#if defined(__GNUC__)
+    // The colour in memory order (blue, green, red, alpha), four times over.
+    constexpr bool little_endian = std::endian::native == std::endian::little;
+    using WideLanes = std::uint16_t __attribute__((vector_size(32)));
+    WideLanes src_lanes{};
+    for (int i = 0; i < 16; i += 4) {
+        src_lanes[i] = color_.b;
+        src_lanes[i + 1] = color_.g;
+        src_lanes[i + 2] = color_.r;
+        src_lanes[i + 3] = 255;
+    }
+#endif
     // Opaque, the blend is the colour itself (w 256, inv 0): the rows are filled.
     const std::uint32_t opaque = 0xFF000000u | (std::uint32_t{color_.r} << 16) | (std::uint32_t{color_.g} << 8) | color_.b;
     for (int y = y0; y < y1; ++y) {
@@ -790,7 +804,23 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
             std::fill(p, p + (x1 - x0), opaque);
             continue;
         }
-        for (int x = x0; x < x1; ++x, ++p) {
+        int x = x0;
+#if defined(__GNUC__)
+        // Four pixels at a time, a byte in each of sixteen lanes: each channel
+        // is (src * w + dst * inv) >> 8, as the packed pairs below compute it.
+        using Bytes = std::uint8_t __attribute__((vector_size(16)));
+        using Wide = std::uint16_t __attribute__((vector_size(32)));
+        const Wide src_term = src_lanes * static_cast<std::uint16_t>(w);
+        const auto inv16 = static_cast<std::uint16_t>(inv);
+        for (; little_endian && x + 4 <= x1; x += 4, p += 4) {
+            Bytes d;
+            std::memcpy(&d, p, sizeof d);
+            const Wide mixed = (src_term + __builtin_convertvector(d, Wide) * inv16) >> 8;
+            d = __builtin_convertvector(mixed, Bytes);
+            std::memcpy(p, &d, sizeof d);
+        }
+#endif
+        for (; x < x1; ++x, ++p) {
             const std::uint32_t d = *p;
             const std::uint32_t rb = ((rb_term + (d & 0x00FF00FFu) * inv) >> 8) & 0x00FF00FFu;
             const std::uint32_t ag = (ag_term + ((d >> 8) & 0x00FF00FFu) * inv) & 0xFF00FF00u;

@@ -400,3 +400,46 @@ TEST_F(SpriteTest, AScaledSpriteDrawnAgainLooksAsWhenFirstDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A translucent rectangle over a picture of every colour: each of its pixels,
+// channel by channel, is (colour * w + under * (256 - w)) / 256 with w the
+// opacity out of 256, alpha taken as opaque; wherever the row starts and
+// however many pixels it has, so that every part of a row is blended alike.
+TEST_F(SpriteTest, ATranslucentRectangleBlendsEveryPixelOfItsRowsAlike) {
+    const auto under = assets.sprite("s_under", 1, 64, 16, 0, 0, [](int x, int y) {
+        return Pixel{static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(255 - 3 * x),
+                     static_cast<std::uint8_t>(16 * y + x), 255};
+    });
+    const engine::Rgb colour{200, 30, 90};
+    struct Case {
+        int left, width;
+        double alpha;
+    };
+    for (const Case c : {Case{3, 1, 0.5}, {3, 4, 0.5}, {4, 5, 0.1}, {5, 11, 0.93}, {0, 64, 0.5}, {1, 7, 0.3},
+                         {17, 9, 0.75}}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.left << ", " << c.width << " wide, at " << c.alpha);
+        const engine::PixelImage img = frame([&](SdlCanvas& cv) {
+            cv.draw_sprite(under, 0, 0, 0);
+            cv.set_alpha(c.alpha);
+            cv.set_color(colour);
+            cv.fill_rect(c.left, 2, c.left + c.width - 1, 9);  // both corners inside
+            cv.set_alpha(1);
+        });
+        const int a = static_cast<int>(std::lround(c.alpha * 255)), w = a + (a >> 7), inv = 256 - w;
+        auto mix = [&](int src, int dst) { return static_cast<std::uint8_t>((src * w + dst * inv) >> 8); };
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Pixel below{static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(255 - 3 * x),
+                                  static_cast<std::uint8_t>(16 * y + x), 255};
+                const bool inside = x >= c.left && x < c.left + c.width && y >= 2 && y <= 9;
+                const Pixel want =
+                    inside ? Pixel{mix(colour.r, below.r), mix(colour.g, below.g), mix(colour.b, below.b), 255} : below;
+                ASSERT_TRUE(near(img.at(x, y), want, 0))
+                    << x << "," << y << ": got " << describe(img.at(x, y)) << " want " << describe(want);
+            }
+    }
+}
+
+}  // namespace
