@@ -4,11 +4,13 @@
 
 #include <SDL_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <stdexcept>
 
@@ -784,17 +786,22 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
     const std::uint32_t src_ag = (255u << 16) | color_.g;  // the rectangle itself is opaque
     const std::uint32_t rb_term = src_rb * w, ag_term = src_ag * w;
     auto* base = static_cast<std::uint8_t*>(out->pixels);
-#if defined(__GNUC__)
-    // The colour in memory order (blue, green, red, alpha), four times over.
-    constexpr bool little_endian = std::endian::native == std::endian::little;
-    using WideLanes = std::uint16_t __attribute__((vector_size(32)));
-    WideLanes src_lanes{};
-    for (int i = 0; i < 16; i += 4) {
-        src_lanes[i] = color_.b;
-        src_lanes[i + 1] = color_.g;
-        src_lanes[i + 2] = color_.r;
-        src_lanes[i + 3] = 255;
-    }
+#if defined(__SSE2__)
+    // The colour in memory order (blue, green, red, alpha), twice over in
+    // sixteen-bit lanes, times its weight.
+    const __m128i src_term = _mm_mullo_epi16(
+        _mm_setr_epi16(color_.b, color_.g, color_.r, 255, color_.b, color_.g, color_.r, 255),
+        _mm_set1_epi16(static_cast<short>(w)));
+    const __m128i inv16 = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i zero = _mm_setzero_si128();
+    // Each channel of four pixels: (src * w + dst * inv) >> 8, as the packed
+    // pairs below compute it; below 256, so packing back loses nothing.
+    const auto mix4 = [&](std::uint32_t* at) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(src_term, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv16)), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(src_term, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv16)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(lo, hi));
+    };
 #endif
     // Opaque, the blend is the colour itself (w 256, inv 0): the rows are filled.
     const std::uint32_t opaque = 0xFF000000u | (std::uint32_t{color_.r} << 16) | (std::uint32_t{color_.g} << 8) | color_.b;
@@ -805,20 +812,12 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
             continue;
         }
         int x = x0;
-#if defined(__GNUC__)
-        // Four pixels at a time, a byte in each of sixteen lanes: each channel
-        // is (src * w + dst * inv) >> 8, as the packed pairs below compute it.
-        using Bytes = std::uint8_t __attribute__((vector_size(16)));
-        using Wide = std::uint16_t __attribute__((vector_size(32)));
-        const Wide src_term = src_lanes * static_cast<std::uint16_t>(w);
-        const auto inv16 = static_cast<std::uint16_t>(inv);
-        for (; little_endian && x + 4 <= x1; x += 4, p += 4) {
-            Bytes d;
-            std::memcpy(&d, p, sizeof d);
-            const Wide mixed = (src_term + __builtin_convertvector(d, Wide) * inv16) >> 8;
-            d = __builtin_convertvector(mixed, Bytes);
-            std::memcpy(p, &d, sizeof d);
+#if defined(__SSE2__)
+        for (; x + 8 <= x1; x += 8, p += 8) {
+            mix4(p);
+            mix4(p + 4);
         }
+        for (; x + 4 <= x1; x += 4, p += 4) mix4(p);
 #endif
         for (; x < x1; ++x, ++p) {
             const std::uint32_t d = *p;
