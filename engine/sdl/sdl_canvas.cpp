@@ -333,7 +333,13 @@ void SdlCanvas::copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode
         SDL_RenderCopyF(renderer_, q.tex, &q.src, &dst);
         return;
     }
-    for (const BandPiece& piece : band_pieces(q, dst, *bands)) {
+    // Drawn 1:1 each pixel is blended on its own, so the opaque core can be
+    // copied apart from the rest; resampled, a part is filtered within its own
+    // edges, and only whole rows are parted (as they always were).
+    const bool one_to_one = software_ && dst.w == static_cast<float>(q.src.w) && dst.h == static_cast<float>(q.src.h);
+    BandPieces pieces = one_to_one ? core_pieces(q, dst, *bands) : BandPieces{};
+    if (pieces.n == 0) pieces = band_pieces(q, dst, *bands);
+    for (const BandPiece& piece : pieces) {
         if (!piece.opaque) {
             SDL_RenderCopyF(renderer_, q.tex, &piece.src, &piece.to);
             continue;
@@ -342,6 +348,32 @@ void SdlCanvas::copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode
         SDL_RenderCopyF(renderer_, q.tex, &piece.src, &piece.to);
         SDL_SetTextureBlendMode(q.tex, mode);
     }
+}
+
+SdlCanvas::BandPieces SdlCanvas::core_pieces(const Quad& q, const SDL_FRect& dst, const RowBands& bands) {
+    const SDL_Rect& src = q.src;
+    const int top = std::max(bands.visible_from, src.y), bottom = src.y + src.h;
+    SDL_Rect core{};
+    if (!SDL_IntersectRect(&bands.core, &src, &core) || core.y < top) return {};
+    // Whole pixels: source (x, y) lands at (dst.x + x - src.x, dst.y + y - src.y).
+    auto piece = [&](int x, int y, int w, int h, bool opaque) {
+        return BandPiece{{x, y, w, h},
+                         {dst.x + static_cast<float>(x - src.x), dst.y + static_cast<float>(y - src.y),
+                          static_cast<float>(w), static_cast<float>(h)},
+                         opaque};
+    };
+    BandPieces pieces;
+    if (core.y > top) pieces.push_back(piece(src.x, top, src.w, core.y - top, false));
+    if (core.x > src.x) pieces.push_back(piece(src.x, core.y, core.x - src.x, core.h, false));
+    pieces.push_back(piece(core.x, core.y, core.w, core.h, true));
+    const int right = core.x + core.w;
+    if (src.x + src.w > right) pieces.push_back(piece(right, core.y, src.x + src.w - right, core.h, false));
+    // Below the core, the rows that are opaque right across are copied still.
+    const int below = core.y + core.h;
+    const int opaque = std::clamp(bands.opaque_from, below, bottom);
+    if (opaque > below) pieces.push_back(piece(src.x, below, src.w, opaque - below, false));
+    if (bottom > opaque) pieces.push_back(piece(src.x, opaque, src.w, bottom - opaque, true));
+    return pieces;
 }
 
 SdlCanvas::BandPieces SdlCanvas::band_pieces(const Quad& q, const SDL_FRect& dst, RowBands bands) const {
@@ -416,10 +448,12 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
     SDL_RenderCopyExF(renderer_, q.tex, &q.src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
-// The see-through and opaque rows of the rows [from, from + rows) of an image
-// resampled to `h` rows, a row narrower on each side where the filter mixes
-// the rows of two bands.
-SdlCanvas::RowBands SdlCanvas::scaled_bands(RowBands image, int from, int rows, int h) {
+// The see-through and opaque rows of the part `src` of an image resampled to
+// w by h, a row narrower on each side where the filter mixes the rows of two
+// bands; its opaque core two pixels narrower on each side, where the filter
+// (and the rows resampled band by band) reach across the core's edge.
+SdlCanvas::RowBands SdlCanvas::scaled_bands(RowBands image, const SDL_Rect& src, int w, int h) {
+    const int from = src.y, rows = src.h;
     const double k = static_cast<double>(h) / rows;
     const int visible = std::clamp(image.visible_from, from, from + rows) - from;
     const int opaque = std::clamp(image.opaque_from, from, from + rows) - from;
@@ -427,6 +461,16 @@ SdlCanvas::RowBands SdlCanvas::scaled_bands(RowBands image, int from, int rows, 
     b.visible_from = std::max(0, static_cast<int>(std::floor(visible * k)) - 1);
     b.opaque_from = opaque == 0 ? 0 : std::min(h, static_cast<int>(std::ceil(opaque * k)) + 1);
     b.opaque_from = std::max(b.opaque_from, b.visible_from);
+    SDL_Rect core{};
+    if (SDL_IntersectRect(&image.core, &src, &core)) {
+        constexpr int kMargin = 2;
+        const double kx = static_cast<double>(w) / src.w;
+        const int x0 = static_cast<int>(std::ceil((core.x - src.x + kMargin) * kx)) + kMargin;
+        const int x1 = static_cast<int>(std::floor((core.x + core.w - src.x - kMargin) * kx)) - kMargin;
+        const int y0 = static_cast<int>(std::ceil((core.y - src.y + kMargin) * k)) + kMargin;
+        const int y1 = static_cast<int>(std::floor((core.y + core.h - src.y - kMargin) * k)) - kMargin;
+        if (x1 > x0 && y1 > y0) b.core = {x0, y0, x1 - x0, y1 - y0};
+    }
     return b;
 }
 
@@ -546,7 +590,7 @@ bool SdlCanvas::draw_scaled_from_cache(const Quad& q, const SDL_FRect& dst, SDL_
     });
     if (!kept) return false;
     // Its see-through and opaque rows follow its image's.
-    if (!kept->bands) kept->bands = scaled_bands(bands, q.src.y, q.src.h, h);
+    if (!kept->bands) kept->bands = scaled_bands(bands, q.src, w, h);
     Quad k = q;
     k.tex = kept->tex.get();
     k.src = {0, 0, w, h};
@@ -703,7 +747,7 @@ SDL_Texture* SdlCanvas::stretched_texture(const SpriteInfo& s, int frame, int w,
     if (!tex) return nullptr;
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
     if (const auto it = row_bands_.find(from); it != row_bands_.end() && img.frame_h > 0)
-        row_bands_[tex.get()] = scaled_bands(it->second, 0, img.frame_h, h);
+        row_bands_[tex.get()] = scaled_bands(it->second, src, w, h);
     if (stretched_.size() >= kStretchedKept) {
         row_bands_.erase(stretched_.front().tex.get());
         stretched_.erase(stretched_.begin());

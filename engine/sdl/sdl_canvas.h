@@ -196,6 +196,9 @@ private:
     struct RowBands {
         int visible_from = 0;  // rows above show nothing
         int opaque_from = 0;   // rows from here down are fully opaque
+        // A rectangle of it that is fully opaque, in its pixels (w or h 0:
+        // none known): a panel's inside within its rounded, shaded edge.
+        SDL_Rect core{};
     };
     // A strip wider than the renderer's largest texture is kept in several
     // textures of whole frames each.
@@ -362,8 +365,10 @@ private:
     // software renderer's plain ARGB or XRGB surface; null elsewhere.
     SDL_Surface* cpu_output() const;
     std::uint64_t cpu_fills_ = 0;
-    static RowBands row_bands(const SDL_Surface& argb, int x0, int w);
-    static RowBands scaled_bands(RowBands image, int from, int rows, int h);
+    // `with_core`: find the opaque rectangle too (a texture of one frame).
+    static RowBands row_bands(const SDL_Surface& argb, int x0, int w, bool with_core);
+    // The bands of the part `src` of an image resampled to w by h.
+    static RowBands scaled_bands(RowBands image, const SDL_Rect& src, int w, int h);
     // `bands`: the quad's texture's, or null for none known.
     void copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode, const RowBands* bands);
     // The parts of a quad drawn plainly at full opacity: its translucent rows
@@ -374,13 +379,16 @@ private:
         bool opaque;
     };
     struct BandPieces {
-        BandPiece piece[2];
+        BandPiece piece[6];
         int n = 0;
         void push_back(const BandPiece& p) { piece[n++] = p; }
         const BandPiece* begin() const { return piece; }
         const BandPiece* end() const { return piece + n; }
     };
     BandPieces band_pieces(const Quad& q, const SDL_FRect& dst, RowBands bands) const;
+    // The same for a quad drawn 1:1, its opaque core copied too, or none
+    // when it has no core in view.
+    static BandPieces core_pieces(const Quad& q, const SDL_FRect& dst, const RowBands& bands);
     std::unordered_map<const SDL_Texture*, RowBands> row_bands_;
     SurfaceId target_id_ = 0;
     SurfaceId next_surface_id_ = 1;

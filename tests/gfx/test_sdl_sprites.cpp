@@ -353,11 +353,12 @@ namespace {
 // and again, a scaled sprite looks as it did when first drawn on a canvas that
 // never scaled anything, whatever size, tint, opacity and blend each draw has.
 // The sprite has empty, translucent and opaque rows, which a plain draw at
-// full opacity resamples band by band and any other draw whole.
+// full opacity resamples band by band and any other draw whole, and
+// translucent columns either side of its opaque core.
 TEST_F(SpriteTest, AScaledSpriteDrawnAgainLooksAsWhenFirstDrawn) {
     const auto s = assets.sprite("s_banded", 1, 12, 12, 6, 6, [](int x, int y) {
         if (y < 3) return Pixel{255, 255, 255, 0};
-        if (y < 6) return Pixel{static_cast<std::uint8_t>(20 * x), 200, 40, 140};
+        if (y < 6 || x < 2 || x > 10) return Pixel{static_cast<std::uint8_t>(20 * x), 200, 40, 140};
         return Pixel{255, static_cast<std::uint8_t>(20 * y), static_cast<std::uint8_t>(20 * x), 255};
     });
     struct Draw {
@@ -438,6 +439,67 @@ TEST_F(SpriteTest, ATranslucentRectangleBlendsEveryPixelOfItsRowsAlike) {
                     inside ? Pixel{mix(colour.r, below.r), mix(colour.g, below.g), mix(colour.b, below.b), 255} : below;
                 ASSERT_TRUE(near(img.at(x, y), want, 0))
                     << x << "," << y << ": got " << describe(img.at(x, y)) << " want " << describe(want);
+            }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A panel: empty top rows, a translucent rim round an opaque core of many
+// colours, and opaque rows right across at the bottom. Drawn 1:1, whole or in
+// part, inside the output or across its edges, every pixel shows what
+// blending it would show: the core's own colours exactly, the rim blended
+// with what lies under it, the empty rows nothing.
+TEST_F(SpriteTest, APanelsOpaqueCoreTranslucentRimAndEmptyRowsDrawAsBlendingWould) {
+    constexpr int kW = 20, kH = 14;
+    auto colour = [](int x, int y) {
+        if (y < 2) return Pixel{255, 255, 255, 0};
+        const bool rim = y < 4 || (y < 12 && (x < 2 || x >= kW - 3));
+        if (rim) return Pixel{250, 250, 10, 120};
+        return Pixel{static_cast<std::uint8_t>(12 * x), static_cast<std::uint8_t>(18 * y), 200, 255};
+    };
+    const auto panel = assets.sprite("s_rimmed", 1, kW, kH, 0, 0, colour);
+    auto under = [](int x, int y) {
+        return Pixel{static_cast<std::uint8_t>(4 * x), 60, static_cast<std::uint8_t>(4 * y), 255};
+    };
+    const auto ground = assets.sprite("s_ground", 1, 64, 64, 0, 0, under);
+    struct Case {
+        const char* name;
+        double x, y;
+        SDL_Rect part;  // w 0: whole
+    };
+    for (const Case c : {Case{"whole", 10, 12, {}}, Case{"across the left and top edges", -5, -3, {}},
+                         Case{"across the right and bottom edges", 52, 55, {}},
+                         Case{"a part crossing the core", 30, 30, {1, 3, 12, 10}},
+                         Case{"a part inside the core", 30, 5, {4, 5, 6, 4}},
+                         Case{"a part of the rim and the bottom rows", 5, 40, {0, 10, 20, 4}}}) {
+        SCOPED_TRACE(c.name);
+        const engine::PixelImage img = frame([&](SdlCanvas& cv) {
+            cv.draw_sprite(ground, 0, 0, 0);
+            if (c.part.w == 0)
+                cv.draw_sprite(panel, 0, c.x, c.y);
+            else
+                cv.draw_sprite_part(panel, 0, c.part.x, c.part.y, c.part.w, c.part.h, c.x, c.y);
+        });
+        const SDL_Rect part = c.part.w == 0 ? SDL_Rect{0, 0, kW, kH} : c.part;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                const int sx = x - static_cast<int>(c.x) + part.x, sy = y - static_cast<int>(c.y) + part.y;
+                const bool on = sx >= part.x && sx < part.x + part.w && sy >= part.y && sy < part.y + part.h;
+                const Pixel below = under(x, y);
+                Pixel want = below;
+                int tol = 0;
+                if (on) {
+                    const Pixel p = colour(sx, sy);
+                    auto mix = [&](int s8, int d8) { return static_cast<std::uint8_t>((s8 * p.a + d8 * (255 - p.a)) / 255); };
+                    want = Pixel{mix(p.r, below.r), mix(p.g, below.g), mix(p.b, below.b), 255};
+                    tol = p.a == 255 || p.a == 0 ? 0 : 2;
+                }
+                ASSERT_TRUE(near(img.at(x, y), want, tol))
+                    << x << "," << y << " (sprite " << sx << "," << sy << "): got " << describe(img.at(x, y))
+                    << " want " << describe(want);
             }
     }
 }
