@@ -505,3 +505,45 @@ TEST_F(SpriteTest, APanelsOpaqueCoreTranslucentRimAndEmptyRowsDrawAsBlendingWoul
 }
 
 }  // namespace
+
+namespace {
+
+// What the software renderer kept of a scaled sprite goes with the textures
+// it was made from: after surfaces are lost, textures flushed, an image
+// released or the device reset, a sprite drawn at the same scale shows its
+// own image, drawn again or in place of one that held the same size, never
+// the copy of another.
+TEST_F(SpriteTest, AScaledCopyIsNeverShownForAnImageLoadedAfterItsTexturesWent) {
+    const auto red = assets.solid("s_red", 16, 16, 8, 8, kRed);
+    const auto blue = assets.solid("s_blue", 16, 16, 8, 8, kBlue);
+    struct Case {
+        const char* name;
+        std::function<void(SdlCanvas&)> event;
+    };
+    const std::vector<Case> cases{
+        {"surfaces lost", [](SdlCanvas& c) { c.lose_surfaces(); }},
+        {"textures flushed", [](SdlCanvas& c) { c.flush_textures(); }},
+        {"the image released", [&](SdlCanvas& c) { c.release(red); }},
+        {"the device reset", [](SdlCanvas& c) { c.on_render_reset(true); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        make_canvas(64, 64);
+        auto draw = [&](const engine::SpriteInfo& s) {
+            return frame([&](SdlCanvas& c) { c.draw_sprite_ext(s, 0, 32, 32, 0.75, 0.75, 0, engine::kWhite, 1); });
+        };
+        for (int i = 0; i < 3; ++i) EXPECT_PIXEL(draw(red), 32, 32, kRed);
+        k.event(*canvas);
+        if (std::string(k.name) != "surfaces lost") canvas->flush_textures();  // the red image's texture is gone
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_PIXEL(draw(blue), 32, 32, kBlue);
+            const auto again = draw(red);
+            EXPECT_PIXEL(again, 32, 32, kRed);
+            EXPECT_PIXEL(again, 26, 26, kRed);
+            EXPECT_PIXEL(again, 22, 32, kOpaqueBlack);  // 12 wide, about the anchor
+        }
+    }
+}
+
+}  // namespace
