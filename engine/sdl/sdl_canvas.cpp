@@ -4,6 +4,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -21,6 +25,12 @@ std::runtime_error sdl_failure(const std::string& what) {
 }
 
 int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
+
+// The pixel edge nearest to v, halves going right (down): the same for every
+// position, so that a quad moved by whole pixels keeps its size in pixels. Plain
+// rounding takes halves away from zero, and a quad from -0.5 to 1024.5 would
+// come out a pixel wider than its image and be resampled to fit.
+double pixel_edge(double v) { return std::floor(v + 0.5); }
 
 }  // namespace
 
@@ -320,34 +330,76 @@ SdlCanvas::Bounds SdlCanvas::quad_bounds(const Quad& q, const Xform& xf) {
 
 // Draws an unturned quad. Where its image is fully opaque and it is drawn at
 // full opacity, blending gives exactly the image: those rows are copied instead.
-void SdlCanvas::copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode) {
-    const auto it = row_bands_.find(q.tex);
-    const int src_bottom = q.src.y + q.src.h;
-    if (mode != SDL_BLENDMODE_BLEND || q.alpha != 255 || it == row_bands_.end()) {
+void SdlCanvas::copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode, const RowBands* bands) {
+    if (mode != SDL_BLENDMODE_BLEND || q.alpha != 255 || !bands) {
         SDL_RenderCopyF(renderer_, q.tex, &q.src, &dst);
         return;
     }
-    const RowBands bands = it->second;
+    // Drawn 1:1 each pixel is blended on its own, so the opaque core can be
+    // copied apart from the rest; resampled, a part is filtered within its own
+    // edges, and only whole rows are parted (as they always were).
+    const bool one_to_one = software_ && dst.w == static_cast<float>(q.src.w) && dst.h == static_cast<float>(q.src.h);
+    BandPieces pieces = one_to_one ? core_pieces(q, dst, *bands) : BandPieces{};
+    if (pieces.n == 0) pieces = band_pieces(q, dst, *bands);
+    for (const BandPiece& piece : pieces) {
+        if (!piece.opaque) {
+            SDL_RenderCopyF(renderer_, q.tex, &piece.src, &piece.to);
+            continue;
+        }
+        SDL_SetTextureBlendMode(q.tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(renderer_, q.tex, &piece.src, &piece.to);
+        SDL_SetTextureBlendMode(q.tex, mode);
+    }
+}
+
+SdlCanvas::BandPieces SdlCanvas::core_pieces(const Quad& q, const SDL_FRect& dst, const RowBands& bands) {
+    const SDL_Rect& src = q.src;
+    const int top = std::max(bands.visible_from, src.y), bottom = src.y + src.h;
+    SDL_Rect core{};
+    if (!SDL_IntersectRect(&bands.core, &src, &core) || core.y < top) return {};
+    // Whole pixels: source (x, y) lands at (dst.x + x - src.x, dst.y + y - src.y).
+    auto piece = [&](int x, int y, int w, int h, bool opaque) {
+        return BandPiece{{x, y, w, h},
+                         {dst.x + static_cast<float>(x - src.x), dst.y + static_cast<float>(y - src.y),
+                          static_cast<float>(w), static_cast<float>(h)},
+                         opaque};
+    };
+    BandPieces pieces;
+    if (core.y > top) pieces.push_back(piece(src.x, top, src.w, core.y - top, false));
+    if (core.x > src.x) pieces.push_back(piece(src.x, core.y, core.x - src.x, core.h, false));
+    pieces.push_back(piece(core.x, core.y, core.w, core.h, true));
+    const int right = core.x + core.w;
+    if (src.x + src.w > right) pieces.push_back(piece(right, core.y, src.x + src.w - right, core.h, false));
+    // Below the core, the rows that are opaque right across are copied still.
+    const int below = core.y + core.h;
+    const int opaque = std::clamp(bands.opaque_from, below, bottom);
+    if (opaque > below) pieces.push_back(piece(src.x, below, src.w, opaque - below, false));
+    if (bottom > opaque) pieces.push_back(piece(src.x, opaque, src.w, bottom - opaque, true));
+    return pieces;
+}
+
+SdlCanvas::BandPieces SdlCanvas::band_pieces(const Quad& q, const SDL_FRect& dst, RowBands bands) const {
+    const int src_bottom = q.src.y + q.src.h;
     const float row_h = dst.h / static_cast<float>(q.src.h);
     // Where source row r lands; whole rows in software, so the bands meet exactly.
     auto y_of = [&](int r) {
         const float y = dst.y + static_cast<float>(r - q.src.y) * row_h;
-        return software_ ? std::round(y) : y;
+        return software_ ? static_cast<float>(pixel_edge(y)) : y;
     };
     const int visible = std::clamp(bands.visible_from, q.src.y, src_bottom);
     const int opaque = std::clamp(bands.opaque_from, visible, src_bottom);
+    BandPieces pieces;
     if (opaque > visible) {
-        const SDL_Rect src{q.src.x, visible, q.src.w, opaque - visible};
-        const SDL_FRect to{dst.x, y_of(visible), dst.w, y_of(opaque) - y_of(visible)};
-        SDL_RenderCopyF(renderer_, q.tex, &src, &to);
+        pieces.push_back({{q.src.x, visible, q.src.w, opaque - visible},
+                          {dst.x, y_of(visible), dst.w, y_of(opaque) - y_of(visible)},
+                          false});
     }
     if (src_bottom > opaque) {
-        const SDL_Rect src{q.src.x, opaque, q.src.w, src_bottom - opaque};
-        const SDL_FRect to{dst.x, y_of(opaque), dst.w, dst.y + dst.h - y_of(opaque)};
-        SDL_SetTextureBlendMode(q.tex, SDL_BLENDMODE_NONE);
-        SDL_RenderCopyF(renderer_, q.tex, &src, &to);
-        SDL_SetTextureBlendMode(q.tex, mode);
+        pieces.push_back({{q.src.x, opaque, q.src.w, src_bottom - opaque},
+                          {dst.x, y_of(opaque), dst.w, dst.y + dst.h - y_of(opaque)},
+                          true});
     }
+    return pieces;
 }
 
 void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
@@ -361,14 +413,13 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
     const int flip = (q.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
     if (angle == 0 && software_) {
         // The software renderer cuts positions to whole pixels on its own; rounding
-        // both edges here keeps tiles and neighbouring parts free of seams. Halves
-        // round up on both edges, so that a part a whole number of pixels wide
-        // keeps its width wherever it lands and is copied, not resampled
-        // (std::round takes -1.5 to -2 and 1332.5 to 1333).
-        const auto edge = [](double v) { return std::floor(v + 0.5); };
-        const double r = edge(left + w), b = edge(top + h);
-        left = edge(left);
-        top = edge(top);
+        // both edges here keeps tiles and neighbouring parts free of seams.
+        // pixel_edge rounds halves up on both edges, so that a part a whole
+        // number of pixels wide keeps its width wherever it lands and is
+        // copied, not resampled.
+        const double r = pixel_edge(left + w), b = pixel_edge(top + h);
+        left = pixel_edge(left);
+        top = pixel_edge(top);
         w = r - left;
         h = b - top;
         if (w <= 0 || h <= 0) return;
@@ -388,14 +439,44 @@ void SdlCanvas::emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode) {
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(w),
                         static_cast<float>(h)};
     if (angle == 0 && flip == 0) {
-        copy_or_blend(q, dst, mode);
+        // Only images' textures, which live until their image is released:
+        // text textures come and go with the text cache.
+        const auto bands = row_bands_.find(q.tex);
+        const bool image = bands != row_bands_.end();
+        const bool scaled = w != q.src.w || h != q.src.h;
+        if (software_ && scaled && image && draw_scaled_from_cache(q, dst, mode, bands->second)) return;
+        copy_or_blend(q, dst, mode, image ? &bands->second : nullptr);
         return;
     }
     const SDL_FPoint centre{static_cast<float>(px - left), static_cast<float>(py - top)};
-    // Only images' textures, which live until their image is released: text
-    // textures come and go with the text cache.
     if (software_ && row_bands_.count(q.tex) && draw_turned_from_cache(q, dst, centre, angle, flip, mode)) return;
     SDL_RenderCopyExF(renderer_, q.tex, &q.src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+// The see-through and opaque rows of the part `src` of an image resampled to
+// w by h, a row narrower on each side where the filter mixes the rows of two
+// bands; its opaque core two pixels narrower on each side, where the filter
+// (and the rows resampled band by band) reach across the core's edge.
+SdlCanvas::RowBands SdlCanvas::scaled_bands(RowBands image, const SDL_Rect& src, int w, int h) {
+    const int from = src.y, rows = src.h;
+    const double k = static_cast<double>(h) / rows;
+    const int visible = std::clamp(image.visible_from, from, from + rows) - from;
+    const int opaque = std::clamp(image.opaque_from, from, from + rows) - from;
+    RowBands b;
+    b.visible_from = std::max(0, static_cast<int>(std::floor(visible * k)) - 1);
+    b.opaque_from = opaque == 0 ? 0 : std::min(h, static_cast<int>(std::ceil(opaque * k)) + 1);
+    b.opaque_from = std::max(b.opaque_from, b.visible_from);
+    SDL_Rect core{};
+    if (SDL_IntersectRect(&image.core, &src, &core)) {
+        constexpr int kMargin = 2;
+        const double kx = static_cast<double>(w) / src.w;
+        const int x0 = static_cast<int>(std::ceil((core.x - src.x + kMargin) * kx)) + kMargin;
+        const int x1 = static_cast<int>(std::floor((core.x + core.w - src.x - kMargin) * kx)) - kMargin;
+        const int y0 = static_cast<int>(std::ceil((core.y - src.y + kMargin) * k)) + kMargin;
+        const int y1 = static_cast<int>(std::floor((core.y + core.h - src.y - kMargin) * k)) - kMargin;
+        if (x1 > x0 && y1 > y0) b.core = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return b;
 }
 
 template <class Copy>
@@ -419,6 +500,37 @@ SdlTexturePtr SdlCanvas::copy_into_new_texture(SDL_Texture* from, int w, int h, 
     return tex;
 }
 
+template <class Make>
+SdlCanvas::Turned* SdlCanvas::kept_copy(const TurnedKey& key, int w, int h, Make&& make) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (bytes > kTurnedBytes / 4) return nullptr;
+    auto it = std::find_if(turned_.begin(), turned_.end(), [&](const Turned& t) { return t.key == key; });
+    if (it != turned_.end()) {
+        // Most recently used last.
+        std::rotate(it, std::next(it), turned_.end());
+        return &turned_.back();
+    }
+    // A copy is kept from its second sighting: a drop spinning along its path
+    // never comes back to the same turn at the same place, nor a growing
+    // trophy to the same size.
+    const auto seen = std::find(turned_seen_.begin(), turned_seen_.end(), key);
+    if (seen == turned_seen_.end()) {
+        if (turned_seen_.size() >= kTurnedSeen) turned_seen_.erase(turned_seen_.begin());
+        turned_seen_.push_back(key);
+        return nullptr;
+    }
+    turned_seen_.erase(seen);
+    SdlTexturePtr tex = copy_into_new_texture(const_cast<SDL_Texture*>(key.tex), w, h, make);
+    if (!tex) return nullptr;
+    turned_bytes_ += bytes;
+    while (turned_bytes_ > kTurnedBytes && !turned_.empty()) {
+        turned_bytes_ -= turned_.front().bytes;
+        turned_.erase(turned_.begin());
+    }
+    turned_.push_back({key, std::move(tex), bytes, std::nullopt});
+    return &turned_.back();
+}
+
 // The software renderer turns a sprite by resampling it into a new surface on
 // every draw. A turned sprite is drawn again and again at the same few
 // angles (a rocking fish, a leaning kiwi), so the turned pixels are kept: the
@@ -440,49 +552,58 @@ bool SdlCanvas::draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_
     }
     const int box_x = static_cast<int>(std::floor(x0)) - 2, box_y = static_cast<int>(std::floor(y0)) - 2;
     const int box_w = static_cast<int>(std::ceil(x1)) + 2 - box_x, box_h = static_cast<int>(std::ceil(y1)) + 2 - box_y;
-    const std::size_t bytes = static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h) * 4;
-    if (box_w <= 0 || box_h <= 0 || bytes > kTurnedBytes / 4) return false;
+    if (box_w <= 0 || box_h <= 0) return false;
 
     TurnedKey key{q.tex, q.src.x, q.src.y, q.src.w, q.src.h, box_w, box_h, dst.w, dst.h,
                   dst.x - static_cast<float>(box_x), dst.y - static_cast<float>(box_y), centre.x, centre.y, angle,
-                  flip};
-    auto it = std::find_if(turned_.begin(), turned_.end(), [&](const Turned& t) { return t.key == key; });
-    if (it == turned_.end()) {
-        // A turn is kept from its second sighting: a drop spinning along its
-        // path never comes back to the same turn at the same place.
-        const auto seen = std::find(turned_seen_.begin(), turned_seen_.end(), key);
-        if (seen == turned_seen_.end()) {
-            if (turned_seen_.size() >= kTurnedSeen) turned_seen_.erase(turned_seen_.begin());
-            turned_seen_.push_back(key);
-            return false;
-        }
-        turned_seen_.erase(seen);
+                  flip, false};
+    const Turned* kept = kept_copy(key, box_w, box_h, [&] {
         const SDL_FRect at{key.off_x, key.off_y, dst.w, dst.h};
-        SdlTexturePtr tex = copy_into_new_texture(q.tex, box_w, box_h, [&] {
-            SDL_RenderCopyExF(renderer_, q.tex, &q.src, &at, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
-        });
-        if (!tex) return false;
-        turned_bytes_ += bytes;
-        while (turned_bytes_ > kTurnedBytes && !turned_.empty()) {
-            turned_bytes_ -= turned_.front().bytes;
-            turned_.erase(turned_.begin());
-        }
-        turned_.push_back({key, std::move(tex), bytes});
-        it = std::prev(turned_.end());
-    } else {
-        // Most recently used last.
-        std::rotate(it, std::next(it), turned_.end());
-        it = std::prev(turned_.end());
-    }
-    SDL_Texture* tex = it->tex.get();
+        SDL_RenderCopyExF(renderer_, q.tex, &q.src, &at, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    });
+    if (!kept) return false;
+    SDL_Texture* tex = kept->tex.get();
     SDL_SetTextureColorMod(tex, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(tex, q.alpha);
     SDL_SetTextureBlendMode(tex, mode);
     const SDL_Rect to{box_x, box_y, box_w, box_h};
     SDL_RenderCopy(renderer_, tex, nullptr, &to);
-    SDL_SetTextureColorMod(q.tex, q.tint.r, q.tint.g, q.tint.b);
-    SDL_SetTextureAlphaMod(q.tex, q.alpha);
-    SDL_SetTextureBlendMode(q.tex, mode);
+    return true;
+}
+
+// The software renderer scales a sprite by copying its part out, resampling
+// that into a new surface and blending the result, on every draw. A sprite
+// drawn at the same size frame after frame (a panel squashed to 0.95, an icon
+// at 0.6, a pressed button) is resampled once, onto a transparent texture of
+// its size in pixels, and that is drawn 1:1 with the draw's own colour,
+// opacity and blend: the same scaler on the same pixels, so the same picture.
+bool SdlCanvas::draw_scaled_from_cache(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode, RowBands bands) {
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0) return false;
+    // Drawn plainly at full opacity, an image's empty, translucent and opaque
+    // rows are resampled band by band (copy_or_blend); otherwise whole. The
+    // copy is made the same way, so that it holds the same pixels.
+    const bool banded = mode == SDL_BLENDMODE_BLEND && q.alpha == 255;
+    const TurnedKey key{q.tex, q.src.x, q.src.y, q.src.w, q.src.h, w, h, dst.w, dst.h, 0, 0, 0, 0, 0, 0, banded};
+    Turned* kept = kept_copy(key, w, h, [&] {
+        const SDL_FRect at{0, 0, dst.w, dst.h};
+        if (!banded) {
+            SDL_RenderCopyF(renderer_, q.tex, &q.src, &at);
+            return;
+        }
+        for (const BandPiece& piece : band_pieces(q, at, bands))
+            if (piece.to.h > 0) SDL_RenderCopyF(renderer_, q.tex, &piece.src, &piece.to);
+    });
+    if (!kept) return false;
+    // Its see-through and opaque rows follow its image's.
+    if (!kept->bands) kept->bands = scaled_bands(bands, q.src, w, h);
+    Quad k = q;
+    k.tex = kept->tex.get();
+    k.src = {0, 0, w, h};
+    SDL_SetTextureColorMod(k.tex, q.tint.r, q.tint.g, q.tint.b);
+    SDL_SetTextureAlphaMod(k.tex, q.alpha);
+    SDL_SetTextureBlendMode(k.tex, mode);
+    copy_or_blend(k, dst, mode, &*kept->bands);
     return true;
 }
 
@@ -631,19 +752,8 @@ SDL_Texture* SdlCanvas::stretched_texture(const SpriteInfo& s, int frame, int w,
     SdlTexturePtr tex = copy_into_new_texture(from, w, h, [&] { SDL_RenderCopy(renderer_, from, &src, nullptr); });
     if (!tex) return nullptr;
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-    // The image's see-through and opaque rows, scaled, a row narrower on each
-    // side where the filter mixes the rows of two bands.
-    if (const auto it = row_bands_.find(from); it != row_bands_.end() && img.frame_h > 0) {
-        const double k = static_cast<double>(h) / img.frame_h;
-        const RowBands src_bands = it->second;
-        RowBands b;
-        b.visible_from = std::max(0, static_cast<int>(std::floor(src_bands.visible_from * k)) - 1);
-        b.opaque_from = src_bands.opaque_from == 0
-                            ? 0
-                            : std::min(h, static_cast<int>(std::ceil(src_bands.opaque_from * k)) + 1);
-        b.opaque_from = std::max(b.opaque_from, b.visible_from);
-        row_bands_[tex.get()] = b;
-    }
+    if (const auto it = row_bands_.find(from); it != row_bands_.end() && img.frame_h > 0)
+        row_bands_[tex.get()] = scaled_bands(it->second, src, w, h);
     if (stretched_.size() >= kStretchedKept) {
         row_bands_.erase(stretched_.front().tex.get());
         stretched_.erase(stretched_.begin());
@@ -726,6 +836,23 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
     const std::uint32_t src_ag = (255u << 16) | color_.g;  // the rectangle itself is opaque
     const std::uint32_t rb_term = src_rb * w, ag_term = src_ag * w;
     auto* base = static_cast<std::uint8_t*>(out->pixels);
+#if defined(__SSE2__)
+    // The colour in memory order (blue, green, red, alpha), twice over in
+    // sixteen-bit lanes, times its weight.
+    const __m128i src_term = _mm_mullo_epi16(
+        _mm_setr_epi16(color_.b, color_.g, color_.r, 255, color_.b, color_.g, color_.r, 255),
+        _mm_set1_epi16(static_cast<short>(w)));
+    const __m128i inv16 = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i zero = _mm_setzero_si128();
+    // Each channel of four pixels: (src * w + dst * inv) >> 8, as the packed
+    // pairs below compute it; below 256, so packing back loses nothing.
+    const auto mix4 = [&](std::uint32_t* at) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(src_term, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv16)), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(src_term, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv16)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(lo, hi));
+    };
+#endif
     // Opaque, the blend is the colour itself (w 256, inv 0): the rows are filled.
     const std::uint32_t opaque = 0xFF000000u | (std::uint32_t{color_.r} << 16) | (std::uint32_t{color_.g} << 8) | color_.b;
     for (int y = y0; y < y1; ++y) {
@@ -734,7 +861,15 @@ bool SdlCanvas::fill_output_on_cpu(double l, double t, double r, double b, std::
             std::fill(p, p + (x1 - x0), opaque);
             continue;
         }
-        for (int x = x0; x < x1; ++x, ++p) {
+        int x = x0;
+#if defined(__SSE2__)
+        for (; x + 8 <= x1; x += 8, p += 8) {
+            mix4(p);
+            mix4(p + 4);
+        }
+        for (; x + 4 <= x1; x += 4, p += 4) mix4(p);
+#endif
+        for (; x < x1; ++x, ++p) {
             const std::uint32_t d = *p;
             const std::uint32_t rb = ((rb_term + (d & 0x00FF00FFu) * inv) >> 8) & 0x00FF00FFu;
             const std::uint32_t ag = (ag_term + ((d >> 8) & 0x00FF00FFu) * inv) & 0xFF00FF00u;

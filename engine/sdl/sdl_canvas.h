@@ -200,6 +200,13 @@ private:
         std::uint8_t alpha = 255;
         bool snap_to_source = false;  // text rasterised at its drawn size: keep it 1:1
     };
+    struct RowBands {
+        int visible_from = 0;  // rows above show nothing
+        int opaque_from = 0;   // rows from here down are fully opaque
+        // A rectangle of it that is fully opaque, in its pixels (w or h 0:
+        // none known): a panel's inside within its rounded, shaded edge.
+        SDL_Rect core{};
+    };
     // A strip wider than the renderer's largest texture is kept in several
     // textures of whole frames each.
     struct ImageTexture {
@@ -246,9 +253,11 @@ private:
     void emit_quad(const Quad& q, const Xform& xf, SDL_BlendMode mode);
     bool draw_turned_from_cache(const Quad& q, const SDL_FRect& dst, SDL_FPoint centre, double angle, int flip,
                                 SDL_BlendMode mode);
-    // Turned sprites as the software renderer turned them, by what they were
-    // turned from and how; at most kTurnedBytes of them, the least recently
-    // drawn going first. The box they were turned into is part of the turn:
+    bool draw_scaled_from_cache(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode, RowBands bands);
+    // Turned and scaled sprites as the software renderer turned or scaled
+    // them, by what they were made from and how (a scaled one unturned,
+    // unflipped and with no offsets); at most kTurnedBytes of them, the least
+    // recently drawn going first. The box a turn was made into is part of it:
     // rounding makes it a pixel larger or smaller at some places on the
     // output, and a copy drawn into a box of another size is stretched.
     struct TurnedKey {
@@ -258,12 +267,14 @@ private:
         float w, h, off_x, off_y, cx, cy;
         double angle;
         int flip;
+        bool banded;  // scaled: made band by band, as a plain draw at full opacity resamples
         bool operator==(const TurnedKey&) const = default;
     };
     struct Turned {
         TurnedKey key;
         SdlTexturePtr tex;
         std::size_t bytes = 0;
+        std::optional<RowBands> bands;  // a scaled copy's, from its image's
     };
     std::vector<Turned> turned_;
     std::vector<TurnedKey> turned_seen_;  // turns drawn once, not yet kept
@@ -272,6 +283,11 @@ private:
     std::size_t turned_bytes_ = 0;
     static constexpr std::size_t kTurnedBytes = std::size_t{8} << 20;
     void drop_turned();
+    // The copy kept under `key`, made by `make` into a new transparent w by h
+    // texture, from the key's second sighting on; null until then, or when
+    // it is too large to keep.
+    template <class Make>
+    Turned* kept_copy(const TurnedKey& key, int w, int h, Make&& make);
     void draw_vertices(const std::vector<std::pair<double, double>>& pts,
                        const std::vector<int>& indices);
     std::optional<Quad> part_quad(const SpriteInfo& s, int frame, double left, double top,
@@ -359,12 +375,30 @@ private:
     // software renderer's plain ARGB or XRGB surface; null elsewhere.
     SDL_Surface* cpu_output() const;
     std::uint64_t cpu_fills_ = 0;
-    struct RowBands {
-        int visible_from = 0;  // rows above show nothing
-        int opaque_from = 0;   // rows from here down are fully opaque
+    // `with_core`: find the opaque rectangle too (a texture of one frame).
+    static RowBands row_bands(const SDL_Surface& argb, int x0, int w, bool with_core);
+    // The bands of the part `src` of an image resampled to w by h.
+    static RowBands scaled_bands(RowBands image, const SDL_Rect& src, int w, int h);
+    // `bands`: the quad's texture's, or null for none known.
+    void copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode, const RowBands* bands);
+    // The parts of a quad drawn plainly at full opacity: its translucent rows
+    // blended, its opaque rows copied, its empty rows left out.
+    struct BandPiece {
+        SDL_Rect src;
+        SDL_FRect to;
+        bool opaque;
     };
-    static RowBands row_bands(const SDL_Surface& argb, int x0, int w);
-    void copy_or_blend(const Quad& q, const SDL_FRect& dst, SDL_BlendMode mode);
+    struct BandPieces {
+        BandPiece piece[6];
+        int n = 0;
+        void push_back(const BandPiece& p) { piece[n++] = p; }
+        const BandPiece* begin() const { return piece; }
+        const BandPiece* end() const { return piece + n; }
+    };
+    BandPieces band_pieces(const Quad& q, const SDL_FRect& dst, RowBands bands) const;
+    // The same for a quad drawn 1:1, its opaque core copied too, or none
+    // when it has no core in view.
+    static BandPieces core_pieces(const Quad& q, const SDL_FRect& dst, const RowBands& bands);
     std::unordered_map<const SDL_Texture*, RowBands> row_bands_;
     SurfaceId target_id_ = 0;
     SurfaceId next_surface_id_ = 1;

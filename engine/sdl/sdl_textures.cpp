@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "engine/gfx/asset_check.h"
 #include "engine/sdl/quiet_libraries.h"
@@ -51,7 +52,45 @@ SurfacePtr decode_png(const std::string& path) {
 // full opacity, the rows above the first show nothing and the rows from the
 // second are simply copied, which the software renderer does many times faster
 // than blending: a far layer's sky, a middle layer's empty top and its hills.
-SdlCanvas::RowBands SdlCanvas::row_bands(const SDL_Surface& argb, int x0, int w) {
+namespace {
+
+// The largest rectangle of fully opaque pixels among the columns [x0, x0 + w),
+// through the heights of opaque runs standing on each row.
+SDL_Rect opaque_core(const SDL_Surface& argb, int x0, int w) {
+    std::vector<int> height(static_cast<std::size_t>(w) + 1, 0);  // a zero past the end closes every run
+    std::vector<int> open;
+    open.reserve(height.size());
+    SDL_Rect best{};
+    long best_area = 0;
+    for (int y = 0; y < argb.h; ++y) {
+        const auto* r = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb.pixels) +
+                                                               static_cast<std::ptrdiff_t>(y) * argb.pitch) + x0;
+        for (int x = 0; x < w; ++x) {
+            int& h = height[static_cast<std::size_t>(x)];
+            h = (r[x] >> 24) == 0xFFu ? h + 1 : 0;
+        }
+        open.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int h = height[static_cast<std::size_t>(x)];
+            while (!open.empty() && height[static_cast<std::size_t>(open.back())] >= h) {
+                const int top = height[static_cast<std::size_t>(open.back())];
+                open.pop_back();
+                const int left = open.empty() ? 0 : open.back() + 1;
+                const long area = static_cast<long>(top) * (x - left);
+                if (area > best_area) {
+                    best_area = area;
+                    best = {left, y + 1 - top, x - left, top};
+                }
+            }
+            open.push_back(x);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+SdlCanvas::RowBands SdlCanvas::row_bands(const SDL_Surface& argb, int x0, int w, bool with_core) {
     auto row = [&](int y) {
         return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb.pixels) +
                                                       static_cast<std::ptrdiff_t>(y) * argb.pitch);
@@ -68,6 +107,7 @@ SdlCanvas::RowBands SdlCanvas::row_bands(const SDL_Surface& argb, int x0, int w)
     while (bands.opaque_from > bands.visible_from &&
            row_is(bands.opaque_from - 1, [](std::uint32_t a) { return a == 0xFFu; }))
         --bands.opaque_from;
+    if (with_core) bands.core = opaque_core(argb, x0, w);
     return bands;
 }
 
@@ -136,7 +176,9 @@ const SdlCanvas::ImageTexture& SdlCanvas::load_image(const SpriteInfo& s, const 
         // Smooth art: scaled and turned sprites are filtered, not blocky.
         SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-        row_bands_[tex.get()] = whole && w == argb->w ? *whole : row_bands(*argb, first * s.width, w);
+        row_bands_[tex.get()] = whole && w == argb->w ? *whole : row_bands(*argb, first * s.width, w, count == 1);
+        // A strip's frames share its texture: a core found across them is no frame's.
+        if (count > 1) row_bands_[tex.get()].core = {};
         img.parts.push_back(std::move(tex));
         ++stats_.texture_creations;
         img.bytes += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(s.height) * 4;
@@ -181,7 +223,7 @@ DecodePool<SdlCanvas::Decoded>::Ops SdlCanvas::decode_ops() {
                     done.argb = SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
                 // Scanning every pixel for the bands is as slow as the upload:
                 // on a worker it costs the frame loop nothing.
-                if (done.argb) done.whole = row_bands(*done.argb, 0, done.argb->w);
+                if (done.argb) done.whole = row_bands(*done.argb, 0, done.argb->w, true);
                 return done;
             },
         .bytes = [](const Decoded& d) { return d.argb ? static_cast<std::size_t>(d.argb->pitch) * d.argb->h : 0; },

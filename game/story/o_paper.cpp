@@ -1,5 +1,7 @@
 #include "game/story/o_paper.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/shared/layout.h"
@@ -15,7 +17,11 @@ void o_paper::on_create() {
 }
 
 void o_paper::on_step() {
-    image_angle += rotate == -1 ? kTurn : -kTurn;
+    // Each angle a whole number of turns from the bottom, the same on the way
+    // up as on the way down: a sum of steps would drift by a rounding error,
+    // and the paper would never be turned twice to quite the same angle.
+    const double turns = std::round((image_angle - kLow) / kTurn) + (rotate == -1 ? 1 : -1);
+    image_angle = kLow + turns * kTurn;
     // At a bound it stops there and turns back.
     if (image_angle >= kHigh - kEpsilon) {
         image_angle = kHigh;

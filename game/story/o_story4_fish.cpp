@@ -59,11 +59,17 @@ void o_story4_fish::on_create() {
     step_count = 0;
 }
 
+// The angle `by` turns on from `angle`, a whole number of turns from level:
+// the same on the way up as on the way down, where a sum of steps would drift
+// by a rounding error and the fish would never be turned twice to quite the
+// same angle.
+double o_story4_fish::turned(double angle, int by) { return (std::round(angle / kTurn) + by) * kTurn; }
+
 void o_story4_fish::on_step() {
     if (rotate == -1) {
-        if (image_angle < kHigh - kEpsilon) image_angle = std::fmin(kHigh, image_angle + kTurn);
+        if (image_angle < kHigh - kEpsilon) image_angle = std::fmin(kHigh, turned(image_angle, 1));
     } else {
-        image_angle -= kTurn;
+        image_angle = turned(image_angle, -1);
     }
     if (near(image_angle, kHigh)) image_angle = kHigh;
     if (near(image_angle, kLow)) image_angle = kLow;

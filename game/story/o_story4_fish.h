@@ -70,6 +70,9 @@ public:
     void on_create() override;
     void on_step() override;
     void on_draw_screen(engine::Canvas& c) override;
+
+private:
+    static double turned(double angle, int by);
 };
 
 }  // namespace game

@@ -305,20 +305,243 @@ TEST_F(SpriteTest, OpaqueRectanglesReplaceAndTranslucentOnesBlend) {
 
 namespace {
 
-// A part a whole number of pixels wide is copied pixel for pixel wherever it
-// lands, half pixels and the left of the output included: resampled, its
-// one-pixel stripes would blur into each other. A layer scrolling at half a
-// pixel a frame is such a part every other frame.
-TEST_F(SpriteTest, APartLandingOnAHalfPixelIsCopiedNotResampled) {
-    const auto stripes = assets.sprite("s_stripes", 1, 40, 4, 0, 0, [](int x, int) { return x % 2 ? kGreen : kRed; });
-    for (const double x : {-1.5, -0.5, 0.5, 10.5, 2.25, -2.75, -7.5}) {
-        SCOPED_TRACE("at x " + std::to_string(x));
-        const auto img = frame([&](SdlCanvas& c) { c.draw_sprite_part(stripes, 0, 0, 0, 40, 4, x, 8); });
-        const int left = static_cast<int>(std::floor(x + 0.5));
-        for (int i = std::max(0, -left); i < 40; ++i) EXPECT_PIXEL(img, left + i, 9, i % 2 ? kGreen : kRed);
-        EXPECT_PIXEL(img, left + 40, 9, kOpaqueBlack);
-        if (left > 0) {
-            EXPECT_PIXEL(img, left - 1, 9, kOpaqueBlack);
+// A sprite drawn at a half pixel lands on whole pixels, every column and row
+// of it copied once: left or above the output's edge as anywhere else. (A
+// layer scrolled to -340.5 once came out a pixel wider than its image,
+// resampled, every other frame.)
+TEST_F(SpriteTest, AtAHalfPixelEveryColumnAndRowIsCopiedOnceWhereverItStands) {
+    constexpr int kW = 20, kH = 6;
+    auto colour = [](int x, int y) {
+        return Pixel{static_cast<std::uint8_t>(10 + 12 * x), static_cast<std::uint8_t>(250 - 12 * x),
+                     static_cast<std::uint8_t>(40 * y), 255};
+    };
+    const auto s = assets.sprite("s_columns", 1, kW, kH, 0, 0, colour);
+    struct Case {
+        double x, y;
+        int left, top;  // where column 0 and row 0 land
+    };
+    for (const Case c : {Case{-0.5, 10, 0, 10}, {-2.5, 10, -2, 10}, {-7.5, -0.5, -7, 0}, {0.5, 10, 1, 10},
+                         {3.5, -2.5, 4, -2}, {12.5, 20.5, 13, 21}, {-0.4, 9.6, 0, 10}}) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y);
+        for (const bool part : {false, true}) {
+            SCOPED_TRACE(part ? "part" : "whole");
+            const auto img = frame([&](SdlCanvas& cv) {
+                if (part)
+                    cv.draw_sprite_part(s, 0, 0, 0, kW, kH, c.x, c.y);
+                else
+                    cv.draw_sprite(s, 0, c.x, c.y);
+            });
+            for (int y = -1; y <= kH; ++y)
+                for (int x = -1; x <= kW; ++x) {
+                    const int px = c.left + x, py = c.top + y;
+                    if (px < 0 || py < 0 || px >= img.w || py >= img.h) continue;
+                    const bool inside = x >= 0 && y >= 0 && x < kW && y < kH;
+                    const Pixel want = inside ? colour(x, y) : kOpaqueBlack;
+                    ASSERT_TRUE(near(img.at(px, py), want, 0))
+                        << "column " << x << " row " << y << " at " << px << "," << py << ": got "
+                        << describe(img.at(px, py)) << " want " << describe(want);
+                }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The software renderer keeps the pixels of a sprite it scaled: drawn again
+// and again, a scaled sprite looks as it did when first drawn on a canvas that
+// never scaled anything, whatever size, tint, opacity and blend each draw has.
+// The sprite has empty, translucent and opaque rows, which a plain draw at
+// full opacity resamples band by band and any other draw whole, and
+// translucent columns either side of its opaque core.
+TEST_F(SpriteTest, AScaledSpriteDrawnAgainLooksAsWhenFirstDrawn) {
+    const auto s = assets.sprite("s_banded", 1, 12, 12, 6, 6, [](int x, int y) {
+        if (y < 3) return Pixel{255, 255, 255, 0};
+        if (y < 6 || x < 2 || x > 10) return Pixel{static_cast<std::uint8_t>(20 * x), 200, 40, 140};
+        return Pixel{255, static_cast<std::uint8_t>(20 * y), static_cast<std::uint8_t>(20 * x), 255};
+    });
+    struct Draw {
+        double xscale, yscale;
+        engine::Rgb tint;
+        double alpha;
+        engine::Blend blend;
+    };
+    const std::vector<Draw> draws{{0.95, 0.95, engine::kWhite, 1, engine::Blend::Normal},
+                                  {2.5, 1.7, engine::kWhite, 1, engine::Blend::Normal},
+                                  {0.95, 0.95, engine::Rgb{0, 128, 255}, 1, engine::Blend::Normal},
+                                  {0.95, 0.95, engine::kWhite, 0.5, engine::Blend::Normal},
+                                  {0.95, 0.95, engine::kWhite, 0.6, engine::Blend::Add},
+                                  {2.5, 1.7, engine::kWhite, 1, engine::Blend::Add},
+                                  {0.95, 0.95, engine::kWhite, 1, engine::Blend::Normal}};
+    auto draw = [&](SdlCanvas& c, const Draw& d, double x) {
+        c.set_color(engine::Rgb{60, 90, 120});
+        c.fill_rect(0, 0, 63, 63);
+        c.set_blend(d.blend);
+        c.draw_sprite_ext(s, 0, x, 30.4, d.xscale, d.yscale, 0, d.tint, d.alpha);
+        c.set_blend(engine::Blend::Normal);
+    };
+    // Each draw three times, here and elsewhere: the third is drawn from what was kept.
+    std::vector<engine::PixelImage> again;
+    for (const Draw& d : draws) {
+        frame([&](SdlCanvas& c) { draw(c, d, 40.2); });
+        frame([&](SdlCanvas& c) { draw(c, d, 20.6); });
+        again.push_back(frame([&](SdlCanvas& c) { draw(c, d, 30.3); }));
+    }
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        SCOPED_TRACE(i);
+        make_canvas(64, 64);  // a canvas that never scaled anything
+        const auto fresh = frame([&](SdlCanvas& c) { draw(c, draws[i], 30.3); });
+        for (int y = 0; y < fresh.h; ++y)
+            for (int x = 0; x < fresh.w; ++x)
+                ASSERT_TRUE(near(again[i].at(x, y), fresh.at(x, y), 0))
+                    << x << "," << y << ": " << describe(again[i].at(x, y)) << " fresh " << describe(fresh.at(x, y));
+        make_canvas(64, 64);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A translucent rectangle over a picture of every colour: each of its pixels,
+// channel by channel, is (colour * w + under * (256 - w)) / 256 with w the
+// opacity out of 256, alpha taken as opaque; wherever the row starts and
+// however many pixels it has, so that every part of a row is blended alike.
+TEST_F(SpriteTest, ATranslucentRectangleBlendsEveryPixelOfItsRowsAlike) {
+    const auto under = assets.sprite("s_under", 1, 64, 16, 0, 0, [](int x, int y) {
+        return Pixel{static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(255 - 3 * x),
+                     static_cast<std::uint8_t>(16 * y + x), 255};
+    });
+    const engine::Rgb colour{200, 30, 90};
+    struct Case {
+        int left, width;
+        double alpha;
+    };
+    for (const Case c : {Case{3, 1, 0.5}, {3, 4, 0.5}, {4, 5, 0.1}, {5, 11, 0.93}, {0, 64, 0.5}, {1, 7, 0.3},
+                         {17, 9, 0.75}}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.left << ", " << c.width << " wide, at " << c.alpha);
+        const engine::PixelImage img = frame([&](SdlCanvas& cv) {
+            cv.draw_sprite(under, 0, 0, 0);
+            cv.set_alpha(c.alpha);
+            cv.set_color(colour);
+            cv.fill_rect(c.left, 2, c.left + c.width - 1, 9);  // both corners inside
+            cv.set_alpha(1);
+        });
+        const int a = static_cast<int>(std::lround(c.alpha * 255)), w = a + (a >> 7), inv = 256 - w;
+        auto mix = [&](int src, int dst) { return static_cast<std::uint8_t>((src * w + dst * inv) >> 8); };
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Pixel below{static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(255 - 3 * x),
+                                  static_cast<std::uint8_t>(16 * y + x), 255};
+                const bool inside = x >= c.left && x < c.left + c.width && y >= 2 && y <= 9;
+                const Pixel want =
+                    inside ? Pixel{mix(colour.r, below.r), mix(colour.g, below.g), mix(colour.b, below.b), 255} : below;
+                ASSERT_TRUE(near(img.at(x, y), want, 0))
+                    << x << "," << y << ": got " << describe(img.at(x, y)) << " want " << describe(want);
+            }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A panel: empty top rows, a translucent rim round an opaque core of many
+// colours, and opaque rows right across at the bottom. Drawn 1:1, whole or in
+// part, inside the output or across its edges, every pixel shows what
+// blending it would show: the core's own colours exactly, the rim blended
+// with what lies under it, the empty rows nothing.
+TEST_F(SpriteTest, APanelsOpaqueCoreTranslucentRimAndEmptyRowsDrawAsBlendingWould) {
+    constexpr int kW = 20, kH = 14;
+    auto colour = [](int x, int y) {
+        if (y < 2) return Pixel{255, 255, 255, 0};
+        const bool rim = y < 4 || (y < 12 && (x < 2 || x >= kW - 3));
+        if (rim) return Pixel{250, 250, 10, 120};
+        return Pixel{static_cast<std::uint8_t>(12 * x), static_cast<std::uint8_t>(18 * y), 200, 255};
+    };
+    const auto panel = assets.sprite("s_rimmed", 1, kW, kH, 0, 0, colour);
+    auto under = [](int x, int y) {
+        return Pixel{static_cast<std::uint8_t>(4 * x), 60, static_cast<std::uint8_t>(4 * y), 255};
+    };
+    const auto ground = assets.sprite("s_ground", 1, 64, 64, 0, 0, under);
+    struct Case {
+        const char* name;
+        double x, y;
+        SDL_Rect part;  // w 0: whole
+    };
+    for (const Case c : {Case{"whole", 10, 12, {}}, Case{"across the left and top edges", -5, -3, {}},
+                         Case{"across the right and bottom edges", 52, 55, {}},
+                         Case{"a part crossing the core", 30, 30, {1, 3, 12, 10}},
+                         Case{"a part inside the core", 30, 5, {4, 5, 6, 4}},
+                         Case{"a part of the rim and the bottom rows", 5, 40, {0, 10, 20, 4}}}) {
+        SCOPED_TRACE(c.name);
+        const engine::PixelImage img = frame([&](SdlCanvas& cv) {
+            cv.draw_sprite(ground, 0, 0, 0);
+            if (c.part.w == 0)
+                cv.draw_sprite(panel, 0, c.x, c.y);
+            else
+                cv.draw_sprite_part(panel, 0, c.part.x, c.part.y, c.part.w, c.part.h, c.x, c.y);
+        });
+        const SDL_Rect part = c.part.w == 0 ? SDL_Rect{0, 0, kW, kH} : c.part;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                const int sx = x - static_cast<int>(c.x) + part.x, sy = y - static_cast<int>(c.y) + part.y;
+                const bool on = sx >= part.x && sx < part.x + part.w && sy >= part.y && sy < part.y + part.h;
+                const Pixel below = under(x, y);
+                Pixel want = below;
+                int tol = 0;
+                if (on) {
+                    const Pixel p = colour(sx, sy);
+                    auto mix = [&](int s8, int d8) { return static_cast<std::uint8_t>((s8 * p.a + d8 * (255 - p.a)) / 255); };
+                    want = Pixel{mix(p.r, below.r), mix(p.g, below.g), mix(p.b, below.b), 255};
+                    tol = p.a == 255 || p.a == 0 ? 0 : 2;
+                }
+                ASSERT_TRUE(near(img.at(x, y), want, tol))
+                    << x << "," << y << " (sprite " << sx << "," << sy << "): got " << describe(img.at(x, y))
+                    << " want " << describe(want);
+            }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the software renderer kept of a scaled sprite goes with the textures
+// it was made from: after surfaces are lost, textures flushed, an image
+// released or the device reset, a sprite drawn at the same scale shows its
+// own image, drawn again or in place of one that held the same size, never
+// the copy of another.
+TEST_F(SpriteTest, AScaledCopyIsNeverShownForAnImageLoadedAfterItsTexturesWent) {
+    const auto red = assets.solid("s_red", 16, 16, 8, 8, kRed);
+    const auto blue = assets.solid("s_blue", 16, 16, 8, 8, kBlue);
+    struct Case {
+        const char* name;
+        std::function<void(SdlCanvas&)> event;
+    };
+    const std::vector<Case> cases{
+        {"surfaces lost", [](SdlCanvas& c) { c.lose_surfaces(); }},
+        {"textures flushed", [](SdlCanvas& c) { c.flush_textures(); }},
+        {"the image released", [&](SdlCanvas& c) { c.release(red); }},
+        {"the device reset", [](SdlCanvas& c) { c.on_render_reset(true); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        make_canvas(64, 64);
+        auto draw = [&](const engine::SpriteInfo& s) {
+            return frame([&](SdlCanvas& c) { c.draw_sprite_ext(s, 0, 32, 32, 0.75, 0.75, 0, engine::kWhite, 1); });
+        };
+        for (int i = 0; i < 3; ++i) EXPECT_PIXEL(draw(red), 32, 32, kRed);
+        k.event(*canvas);
+        if (std::string(k.name) != "surfaces lost") canvas->flush_textures();  // the red image's texture is gone
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_PIXEL(draw(blue), 32, 32, kBlue);
+            const auto again = draw(red);
+            EXPECT_PIXEL(again, 32, 32, kRed);
+            EXPECT_PIXEL(again, 26, 26, kRed);
+            EXPECT_PIXEL(again, 22, 32, kOpaqueBlack);  // 12 wide, about the anchor
         }
     }
 }

@@ -185,6 +185,7 @@ class PaperSway : public StoryFixture, public ::testing::WithParamInterface<engi
 TEST_P(PaperSway, ItSwaysBetweenZeroAndTwoDegreesTwentyFiveFramesEachWayWithThePenguinOverIt) {
     ASSERT_NO_FATAL_FAILURE(open_story(GetParam()));
     const double xv = x_value();
+    std::vector<double> angles(51);
     // The frame the story opened is its first step.
     for (int f = 1; f <= 120; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
@@ -213,6 +214,16 @@ TEST_P(PaperSway, ItSwaysBetweenZeroAndTwoDegreesTwentyFiveFramesEachWayWithTheP
         }
         EXPECT_GE(p.image_angle, 0);
         EXPECT_LE(p.image_angle, 2);
+        // Down through the very angles it went up through, cycle after
+        // cycle: the turned paper is the same picture each time round.
+        if (f <= 50) {
+            angles[static_cast<std::size_t>(f)] = p.image_angle;
+        } else {
+            EXPECT_EQ(p.image_angle, angles[static_cast<std::size_t>(in_cycle == 0 ? 50 : in_cycle)]);
+        }
+        if (f > 25 && f <= 50) {
+            EXPECT_EQ(p.image_angle, angles[static_cast<std::size_t>(50 - in_cycle)]);
+        }
         frame();
     }
 }

@@ -461,6 +461,7 @@ TEST_P(Page4, TheFishRocksBetweenMinusFourAndFourPausingAtTheTopWhileItsFinsFlap
     const std::map<int, double> fish = {{1, 0.4},  {9, 3.6},   {10, 4},   {15, 4},  {16, 3.6}, {25, 0},
                                         {35, -4},  {36, -3.6}, {54, 3.6}, {55, 4},  {60, 4},   {61, 3.6},
                                         {80, -4},  {81, -3.6}};
+    std::map<int, double> angles;
     for (int f = 1; f <= 90; ++f) {
         if (f > 1) frame();
         SCOPED_TRACE("frame " + std::to_string(f));
@@ -484,7 +485,12 @@ TEST_P(Page4, TheFishRocksBetweenMinusFourAndFourPausingAtTheTopWhileItsFinsFlap
         const auto drawn = canvas.named("s_story4_fish");
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_NEAR(drawn[0].angle, fsh.image_angle, 1e-9);
+        angles[f] = fsh.image_angle;
     }
+    // Down through the very angles it went up through, and round again the
+    // same: the turned fish is the same picture each time.
+    for (int k = 0; k <= 20; ++k) EXPECT_EQ(angles[35 + k], angles[80 - k]) << "up at " << 35 + k;
+    for (int f = 35; f + 45 <= 90; ++f) EXPECT_EQ(angles[f], angles[f + 45]) << "frame " << f;
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, Page4, ::testing::Values(kStandard, kWide), layout_name);
