@@ -22,8 +22,9 @@ struct Decimal {
 
 double read_back(const Decimal& d) {
     std::string text = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-    text += "e" + std::to_string(d.exponent);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "." + s at -O3.
+    if (d.digits.size() > 1) text.append(".").append(d.digits, 1);
+    text.append("e").append(std::to_string(d.exponent));
     return std::strtod(text.c_str(), nullptr);
 }
 
@@ -82,7 +83,7 @@ Decimal shortest(double magnitude) {
 
 std::string scientific(const Decimal& d) {
     std::string out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) out.append(".").append(d.digits, 1);
     out += d.exponent < 0 ? "e-" : "e+";
     const std::string e = std::to_string(std::abs(d.exponent));
     if (e.size() < 2) out += '0';
@@ -100,9 +101,13 @@ std::string fixed(const Decimal& d, double magnitude) {
     }
     if (d.exponent >= 0) {
         const auto whole = static_cast<std::size_t>(d.exponent) + 1;
-        return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+        std::string out = d.digits.substr(0, whole);
+        out.append(".").append(d.digits, whole);
+        return out;
     }
-    return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    std::string out = "0.";
+    out.append(static_cast<std::size_t>(-d.exponent - 1), '0').append(d.digits);
+    return out;
 }
 
 std::size_t fixed_length(const Decimal& d) {

@@ -15,6 +15,7 @@
 #include "game/shared/o_pause_count.h"
 #include "game/shared/o_text.h"
 #include "game/shared/scene_role.h"
+#include "game/shared/shadowed_text.h"
 
 namespace game {
 namespace {
@@ -124,15 +125,9 @@ void o_main_coin::on_draw(engine::Canvas& c) {
     if (!on_title(w) && score_alpha > 0) {
         const double s = kScoreLetters * scale;
         const double cx = w.scene_width() / 2.0;
-        const std::string score = count_text(state(w).score);
-        c.set_font(font);
-        c.set_halign(engine::HAlign::Center);
-        c.set_valign(engine::VAlign::Middle);
         c.set_alpha(score_alpha);
-        c.set_color(kScoreShadow);
-        c.draw_text_ext(cx, y + kShadowDrop, score, s, s, 0);
-        c.set_color(scale > 1 ? kScorePulsing : engine::kWhite);
-        c.draw_text_ext(cx, y, score, s, s, 0);
+        draw_shadowed_text(c, font, cx, y, count_text(state(w).score), s,
+                           {scale > 1 ? kScorePulsing : engine::kWhite, kScoreShadow, kShadowDrop});
     }
     c.set_alpha(1);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/shared/sc_sound.h"
+#include "game/shared/shadowed_text.h"
 
 namespace game {
 
@@ -86,15 +87,8 @@ void o_pause_count::on_draw_screen(engine::Canvas& c) {
     c.set_alpha(1);
     if (count <= 0) return;
     const double cx = sw / 2.0, cy = sh / 2.0;
-    const std::string text = std::to_string(count);
-    c.set_font(w.font("f_main"));
-    c.set_halign(engine::HAlign::Center);
-    c.set_valign(engine::VAlign::Middle);
-    c.set_alpha(1);
-    c.set_color(kShadow);
-    c.draw_text_ext(cx, cy + kShadowDrop, text, kLetterScale, kLetterScale, 0);
-    c.set_color(kColor);
-    c.draw_text_ext(cx, cy, text, kLetterScale, kLetterScale, 0);
+    draw_shadowed_text(c, w.font("f_main"), cx, cy, std::to_string(count), kLetterScale,
+                       {kColor, kShadow, kShadowDrop});
 }
 
 }  // namespace game

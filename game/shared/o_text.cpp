@@ -9,6 +9,7 @@
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_pause_count.h"
+#include "game/shared/shadowed_text.h"
 
 namespace game {
 
@@ -40,14 +41,8 @@ void o_text::on_step() {
 void o_text::on_draw_screen(engine::Canvas& c) {
     const double cx = world().scene_width() / 2.0;
     const double s = image_xscale * kLetterScale;
-    c.set_font(world().font("f_main"));
-    c.set_halign(engine::HAlign::Center);
-    c.set_valign(engine::VAlign::Middle);
     c.set_alpha(image_alpha);
-    c.set_color(color_back);
-    c.draw_text_ext(cx, y + kShadowDrop, text, s, s, 0);
-    c.set_color(color);
-    c.draw_text_ext(cx, y, text, s, s, 0);
+    draw_shadowed_text(c, world().font("f_main"), cx, y, text, s, {color, color_back, kShadowDrop});
     c.set_alpha(1);
 }
 

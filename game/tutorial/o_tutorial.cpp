@@ -16,6 +16,7 @@
 #include "game/shared/music.h"
 #include "game/shared/scene_role.h"
 #include "game/shared/world_settings.h"
+#include "game/shared/shadowed_text.h"
 #include "game/tutorial/o_hand_slide.h"
 #include "game/tutorial/o_hand_tap.h"
 #include "game/tutorial/sc_draw_tutorial.h"
@@ -478,14 +479,8 @@ void o_tutorial::draw_bottom_text(engine::Canvas& c) const {
     engine::World& w = world();
     const double cx = w.scene_width() / 2.0, ty = w.scene_height() - kBottomTextAbove;
     const auto [text, s] = bottom_text();
-    c.set_font(w.font("f_main"));
-    c.set_halign(engine::HAlign::Center);
-    c.set_valign(engine::VAlign::Middle);
     c.set_alpha(1);
-    c.set_color(kBottomShadow);
-    c.draw_text_ext(cx, ty + kBottomShadowDrop, text, s, s, 0);
-    c.set_color(engine::kWhite);
-    c.draw_text_ext(cx, ty, text, s, s, 0);
+    draw_shadowed_text(c, w.font("f_main"), cx, ty, text, s, {engine::kWhite, kBottomShadow, kBottomShadowDrop});
 }
 
 void sc_open_tutorial(engine::World& w, WorldSettings& reference) {
