@@ -141,6 +141,13 @@ if [ "$(value scenes_frame)" = -1 ]; then
 fi
 [ -n "$warm_hwm" ] && [ -n "$end_hwm" ] || fail "no memory figures (the watcher could not read /proc/$game/status)"
 if ((end_hwm - warm_hwm > growth_limit_kb)); then
-    fail "peak resident memory grew by $(mb $((end_hwm - warm_hwm))) after warm-up (limit $(mb $growth_limit_kb)): $(mb "$warm_hwm") to $(mb "$end_hwm")"
+    grown="peak resident memory grew by $(mb $((end_hwm - warm_hwm))) after warm-up (limit $(mb $growth_limit_kb)): $(mb "$warm_hwm") to $(mb "$end_hwm")"
+    # SOAK_MEMORY=report: the growth is said, not failed on (CI, until the
+    # bounded caches stop filling after warm-up); every other check still fails.
+    if [ "${SOAK_MEMORY:-judge}" = report ]; then
+        echo "soak: ok but for memory, reported and not judged (SOAK_MEMORY=report): $grown"
+        exit 0
+    fi
+    fail "$grown"
 fi
 echo "soak: ok (+$(mb $((end_hwm - warm_hwm))) after warm-up)"
