@@ -51,8 +51,7 @@ std::vector<TextWarm> text_warms(std::span<const char* const> words, engine::Rgb
     std::string chars;
     for (const std::string_view word : words) {
         for (std::size_t at = 0; at < word.size();) {
-            std::size_t end = at + 1;
-            while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+            const std::size_t end = char_end(word, at);
             const std::string_view c = word.substr(at, end - at);
             if (chars.find(c) == std::string::npos) chars += c;
             at = end;

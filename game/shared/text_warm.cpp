@@ -22,10 +22,8 @@ void warm_texts(engine::World& w, std::span<const TextWarm> warms) {
 bool warm_text_char(engine::World& w, std::span<const TextWarm> warms, int i) {
     if (i < 0) return false;
     for (const TextWarm& t : warms) {
-        // A character is its lead byte and the continuation bytes after it.
         for (std::size_t at = 0; at < t.chars.size();) {
-            std::size_t end = at + 1;
-            while (end < t.chars.size() && (static_cast<unsigned char>(t.chars[end]) & 0xC0) == 0x80) ++end;
+            const std::size_t end = char_end(t.chars, at);
             if (i-- == 0) {
                 warm(w, t, t.chars.substr(at, end - at));
                 return true;

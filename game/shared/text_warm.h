@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/world.h"
 
@@ -15,6 +16,14 @@ struct TextWarm {
     engine::Rgb colour;
     double smallest = 1, largest = 1;
 };
+
+// Where the UTF-8 character starting at `at` ends: its lead byte and the
+// continuation bytes after it.
+inline std::size_t char_end(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return end;
+}
 
 // Makes every glyph of the list now.
 void warm_texts(engine::World& w, std::span<const TextWarm> warms);
