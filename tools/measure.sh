@@ -4,7 +4,7 @@
 # the loading scene's frames against a run frame in both layouts, beside the
 # yardstick, and a window's frame times, from a build in build/.
 #   tools/measure.sh                      every section below
-#   tools/measure.sh SECTION...           only those: yardstick startup memory step title scenes story loading window
+#   tools/measure.sh SECTION...           only those: yardstick startup memory long step title scenes story loading window
 #   DISPLAYS=1365x768 tools/measure.sh    only that layout, where a section measures both
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ bench=build/zandoo_bench
 yardstick=build/zandoo_yardstick
 displays=${DISPLAYS:-1024x768 1365x768}
 sections=("$@")
-((${#sections[@]})) || sections=(yardstick startup memory step title scenes story loading window)
+((${#sections[@]})) || sections=(yardstick startup memory long step title scenes story loading window)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -42,6 +42,28 @@ section_memory() {
     echo "== peak memory, headless run of 600 frames"
     /usr/bin/time -f "%M" -o "$tmp/rss" "$bin" --headless --frames 600 --save-dir "$tmp" >/dev/null
     echo "max resident: $(( $(cat "$tmp/rss") / 1024 )) MB"
+}
+
+# Flat memory: the peak of resident memory of the built-in player's game from
+# the logo (title, loading, worlds, game over, retry, main, again and again)
+# after 10,000 frames and after LONG_FRAMES (100,000 unless told: 1000000 for
+# the long figure, about an hour), every run side by side.
+section_long() {
+    local long=${LONG_FRAMES:-100000}
+    echo "== peak memory of the built-in player's game, headless: 10000 against $long frames"
+    for display in $displays; do
+        for n in 10000 "$long"; do
+            mkdir -p "$tmp/long_${display}_$n"
+            /usr/bin/time -f %M -o "$tmp/long_rss_${display}_$n" "$bin" --headless --seed 7 --autoplay --frames "$n" \
+                --display "$display" --save-dir "$tmp/long_${display}_$n" >/dev/null &
+        done
+    done
+    wait
+    for display in $displays; do
+        awk -v d="$display" -v n="$long" -v a="$(cat "$tmp/long_rss_${display}_10000")" \
+            -v b="$(cat "$tmp/long_rss_${display}_$long")" \
+            'BEGIN { printf "%s: peak resident %.1f MB at 10000 frames, %.1f MB at %d (%+.1f MB)\n", d, a / 1024, b / 1024, n, (b - a) / 1024 }'
+    done
 }
 
 section_step() {
@@ -234,7 +256,7 @@ section_yardstick() {
 
 for section in "${sections[@]}"; do
     if ! declare -F "section_$section" >/dev/null; then
-        echo "measure.sh: no section $section (yardstick startup memory step title scenes story loading window)" >&2
+        echo "measure.sh: no section $section (yardstick startup memory long step title scenes story loading window)" >&2
         exit 2
     fi
     "section_$section"

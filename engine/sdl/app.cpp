@@ -22,6 +22,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/asset_names.h"
 #include "engine/core/fixed_step.h"
+#include "engine/core/free_pages.h"
 #include "engine/core/frame.h"
 #include "engine/core/frame_times.h"
 #include "engine/core/replay.h"
@@ -745,6 +746,7 @@ DeviceInput device_input(const SDL_Event& e) {
 
 int run_app(const Options& options, GameHooks& game) {
     set_report_program(game.app.program);
+    keep_large_blocks_apart();
     try {
 #ifdef __EMSCRIPTEN__
         // The browser runs the loop after this call has left, and the stack it

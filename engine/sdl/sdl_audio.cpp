@@ -116,7 +116,24 @@ void SdlAudioDevice::stop_channel(int channel) {
     if (channel >= 0 && channel < effect_channels_) Mix_HaltChannel(kMusicChannels + channel);
 }
 
+bool SdlAudioDevice::playing(const Mix_Chunk* track) const {
+    for (int voice = 0; voice < kMusicChannels; ++voice)
+        if (Mix_Playing(voice) && Mix_GetChunk(voice) == track) return true;
+    return false;
+}
+
+// A track that stopped and is started again (a retry's world, the title after
+// a run) is still held; one silent since another started is decoded again.
+void SdlAudioDevice::let_go_of_silent_tracks_but(const std::string& name) {
+    std::erase_if(music_, [&](const auto& held) {
+        if (held.first == name || playing(held.second)) return false;
+        Mix_FreeChunk(held.second);
+        return true;
+    });
+}
+
 int SdlAudioDevice::start_music(const MusicInfo& m, double volume) {
+    let_go_of_silent_tracks_but(m.name);
     auto it = music_.find(m.name);
     if (it == music_.end()) it = music_.emplace(m.name, load(m.file)).first;
     for (int voice = 0; voice < kMusicChannels; ++voice) {

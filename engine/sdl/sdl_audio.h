@@ -49,7 +49,12 @@ private:
 
     std::string dir_;
     std::map<int, Mix_Chunk*> effects_;         // by effect number
-    std::map<std::string, Mix_Chunk*> music_;  // by track name
+    // By track name: the tracks some voice plays, and the last one started.
+    // A track is decoded whole, at the device's two channels (a minute of it
+    // is 10 MB); kept for good, every track of a session was held at once.
+    std::map<std::string, Mix_Chunk*> music_;
+    bool playing(const Mix_Chunk* track) const;
+    void let_go_of_silent_tracks_but(const std::string& name);
     int effect_channels_ = 0;
     int loads_ = 0;
 };

@@ -503,7 +503,7 @@ SdlTexturePtr SdlCanvas::copy_into_new_texture(SDL_Texture* from, int w, int h, 
 template <class Make>
 SdlCanvas::Turned* SdlCanvas::kept_copy(const TurnedKey& key, int w, int h, Make&& make) {
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (bytes > kTurnedBytes / 4) return nullptr;
+    if (bytes > kTurnedLargest) return nullptr;
     auto it = std::find_if(turned_.begin(), turned_.end(), [&](const Turned& t) { return t.key == key; });
     if (it != turned_.end()) {
         // Most recently used last.

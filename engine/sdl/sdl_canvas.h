@@ -278,10 +278,17 @@ private:
     };
     std::vector<Turned> turned_;
     std::vector<TurnedKey> turned_seen_;  // turns drawn once, not yet kept
-    static constexpr std::size_t kTurnedSeen = 1024;
+    // A copy is kept when its turn comes back among the last kTurnedSeen
+    // turns drawn: a rocking fish, a leaning kiwi, a pressed button. A creature
+    // flying through its angles meets few of them again, and a longer memory
+    // of turns filled the bound with copies that were never drawn twice more:
+    // 8 MB of them churned through the heap and its pages kept growing.
+    static constexpr std::size_t kTurnedSeen = 128;
     static constexpr std::size_t kTurnedRoom = 256;
     std::size_t turned_bytes_ = 0;
-    static constexpr std::size_t kTurnedBytes = std::size_t{8} << 20;
+    static constexpr std::size_t kTurnedBytes = std::size_t{4} << 20;
+    // The game-over panel squashed to 0.95 is the largest drawn again and again (1.3 MB).
+    static constexpr std::size_t kTurnedLargest = std::size_t{2} << 20;
     void drop_turned();
     // The copy kept under `key`, made by `make` into a new transparent w by h
     // texture, from the key's second sighting on; null until then, or when

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/free_pages.h"
 #include "engine/gfx/asset_check.h"
 #include "engine/sdl/quiet_libraries.h"
 #include "engine/sdl/sdl_canvas.h"
@@ -277,6 +278,7 @@ void SdlCanvas::flush_textures_except(const std::vector<const SpriteInfo*>& kept
     // A decode nobody will take any more would hold its picture for good.
     decoding_.cancel_all_but([&](const std::string& path) { return kept_paths.count(path) != 0; });
     drop_text_textures();
+    give_back_free_pages();
 }
 
 GfxStats SdlCanvas::stats() const {

@@ -144,6 +144,34 @@ TEST_F(SdlAudioTest, PlaysEffectsAndSeveralTracksOnTheirOwnChannels) {
     EXPECT_NE(device, nullptr) << "the mixer can be opened again after closing";
 }
 
+// A session plays every world's and story page's track in turn: only the
+// tracks that play, and the last one started, stay decoded.
+TEST_F(SdlAudioTest, ATrackSilentSinceAnotherStartedIsLetGoAndDecodedAgainWhenItComesBack) {
+    const Manifest m = manifest(kGood);
+    std::unique_ptr<AudioDevice> device = SdlAudioDevice::open(m);
+    ASSERT_NE(device, nullptr);
+    auto* sdl = dynamic_cast<SdlAudioDevice*>(device.get());
+    ASSERT_NE(sdl, nullptr);
+
+    int a = device->start_music(m.music("mu_a"), 1);
+    ASSERT_GE(a, 0);
+    device->stop_music(a);
+    a = device->start_music(m.music("mu_a"), 1);  // a retry: the same track at once
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(sdl->loads(), 1) << "a track stopped and started again is still held";
+
+    const int b = device->start_music(m.music("mu_b"), 1);  // a crossfade: both play, both held
+    ASSERT_GE(b, 0);
+    EXPECT_TRUE(Mix_Playing(a) && Mix_Playing(b));
+    device->stop_music(a);
+    EXPECT_GE(device->start_music(m.music("mu_b"), 1), 0);
+    EXPECT_EQ(sdl->loads(), 2) << "each track decoded once while it plays or was the last started";
+
+    device->stop_everything();
+    ASSERT_GE(device->start_music(m.music("mu_a"), 1), 0);  // silent since mu_b started again: let go
+    EXPECT_EQ(sdl->loads(), 3) << "a track silent since another started is decoded again";
+}
+
 TEST_F(SdlAudioTest, DrivesTheAudioFront) {
     const Manifest m = manifest(kGood);
     FrameLog log;
