@@ -55,6 +55,11 @@ public:
     DecodePool(const DecodePool&) = delete;
     DecodePool& operator=(const DecodePool&) = delete;
 
+    // Nothing queued, being decoded or waiting to be taken.
+    bool idle() const {
+        std::lock_guard lock(m_);
+        return entries_.empty();
+    }
     bool contains(const std::string& key) const {
         std::lock_guard lock(m_);
         return entries_.count(key) != 0;

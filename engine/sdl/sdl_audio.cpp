@@ -53,7 +53,7 @@ std::unique_ptr<AudioDevice> SdlAudioDevice::open(const Manifest& manifest, std:
         const std::string error = SDL_GetError();
         return refuse(library_reason(error, quiet.release()));
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, kOutputChannels, 1024) != 0) {
         const std::string error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return refuse(library_reason(error, quiet.release()));

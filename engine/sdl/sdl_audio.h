@@ -17,10 +17,13 @@ namespace engine {
 class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int kMusicChannels = 8;
+    static constexpr int kOutputChannels = 1;
 
     // Checks that every sound and music file of the manifest exists (AssetError
     // "missing asset file <path>" otherwise), then opens the audio output at 44100 Hz
-    // stereo. Returns nullptr when no audio output can be opened (no sound card, no
+    // in mono, as every sound and track of the game is made: the mixer keeps the
+    // decoded files at their own size, half what stereo would hold, and the system
+    // plays the one channel on every speaker. Returns nullptr when no audio output can be opened (no sound card, no
     // sound server, a driver or device named in SDL_AUDIODRIVER or AUDIODEV that is
     // not there) or one is already open: the game then runs silent, and `why`, when
     // given, holds the reason on one line. Whatever the sound libraries print while

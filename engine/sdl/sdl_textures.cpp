@@ -238,6 +238,11 @@ DecodePool<SdlCanvas::Decoded>::Ops SdlCanvas::decode_ops() {
 void SdlCanvas::prefetch(const SpriteInfo& s) {
     const std::string path = asset_path(asset_dir_, s.file);
     if (images_.count(path) || decoding_.contains(path)) return;
+    // The first of a scene's pictures to come (the title's in the fade from a
+    // run, a world's on the loading scene, the game-over panel's): the holes
+    // the last stretch of play left go back first, so that the pictures, the
+    // peak of memory, are made in fresh pages.
+    if (decoding_.idle()) give_back_free_pages();
     decoding_.submit(path);
 }
 
