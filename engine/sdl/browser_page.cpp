@@ -37,7 +37,8 @@ EMSCRIPTEN_KEEPALIVE void zandoo_page_back() {
 
 // The page became hidden (0) or visible again (1). Hidden, it also goes to the
 // background, where a phone's browser may end it unasked: one pass at once lets
-// the game pause and save before its animation frames stop.
+// the game pause and save before its animation frames stop. Visible, it comes
+// back to the foreground too: the player attends only when both hold again.
 EMSCRIPTEN_KEEPALIVE void zandoo_page_focus(int visible) {
     if (!page_window) return;
     SDL_Event e{};
@@ -45,11 +46,10 @@ EMSCRIPTEN_KEEPALIVE void zandoo_page_focus(int visible) {
     e.window.windowID = SDL_GetWindowID(page_window);
     e.window.event = visible ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
-    if (visible) return;
-    SDL_Event away{};
-    away.type = SDL_APP_WILLENTERBACKGROUND;
-    SDL_PushEvent(&away);
-    if (page_pass) page_pass(page_pass_data);
+    SDL_Event app{};
+    app.type = visible ? SDL_APP_DIDENTERFOREGROUND : SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&app);
+    if (!visible && page_pass) page_pass(page_pass_data);
 }
 
 }  // extern "C"

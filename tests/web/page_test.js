@@ -72,7 +72,7 @@ function lastFrame(tracePath) {
     return null;
   }
   if (d.frame === undefined) return null;
-  const keep = new Set(['o_penguin', 'o_ice_object', 'o_gameover', 'o_tutorial', 'o_main_play', 'o_main_sound', 'o_retry']);
+  const keep = new Set(['o_penguin', 'o_ice_object', 'o_gameover', 'o_tutorial', 'o_main_play', 'o_main_sound', 'o_retry', 'o_pause_count']);
   return {
     frame: d.frame, scene: d.scene, score: d.score, coins: d.global.coins, writes: d.writes,
     entities: d.entities.filter((e) => keep.has(e.type)).map((e) => ({
@@ -332,6 +332,48 @@ function installPilot(tracePath, wantScore, centre, keepTypes) {
   };
 }
 
+// The page hidden during a run (another tab, the phone locked) holds the run
+// where it stands; shown again, "3, 2, 1" counts, a number a second, before the
+// run goes on.
+async function holdAndCount(page) {
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const count = (f) => {
+    const held = f.entities.find((e) => e.type === 'o_pause_count');
+    return held ? held.f.count : null;
+  };
+  const where = (f) => JSON.stringify(f.entities.filter((e) => e.type === 'o_penguin' || e.type === 'o_ice_object')
+    .map((e) => [e.type, e.x, e.y]));
+  await hide(true);
+  const from = await waitFor('the run held', 5000, async () => {
+    const f = await frameOf(page);
+    return f && count(f) === 0 ? f : null;
+  });
+  const to = await waitFor('30 frames held', 5000, async () => {
+    const f = await frameOf(page);
+    return f.frame > from.frame + 30 ? f : null;
+  });
+  check(count(to) === 0 && where(to) === where(from),
+        'hidden, the run stands still from frame ' + from.frame + ' to ' + to.frame + ' (' + where(to) + ')');
+  await hide(false);
+  const seen = [];
+  let first = null;
+  const after = await waitFor('the count to end', 10000, async () => {
+    const f = await frameOf(page);
+    const n = count(f);
+    if (n === null) return f;
+    if (n > 0 && seen[seen.length - 1] !== n) seen.push(n);
+    if (n === 3 && first === null) first = f.frame;
+    if (where(f) !== where(from)) throw new Error('the run moved during the count at frame ' + f.frame);
+    return null;
+  });
+  const took = after.frame - (first === null ? after.frame : first);
+  check(seen.join(' ') === '3 2 1' && took >= 170 && took <= 181,
+        'shown again, the count went ' + seen.join(', ') + ' over ' + took + ' frames (3 x 60), then the run went on at frame ' + after.frame);
+}
+
 async function playRun(page, centre, wantScore) {
   await page.evaluate(installPilot, TRACE, wantScore, centre, lastFrame.toString());
   const pilot = await waitFor('the game over', 120000, async () => {
@@ -449,6 +491,7 @@ async function main() {
     await finger.tap(centre);
     const run = await waitForScene(page, 'r_penguin', 10000);
     check(run.scene.startsWith('r_penguin'), 'the tutorial took the tap: the penguin\'s run starts at frame ' + run.frame);
+    await holdAndCount(page);
     // The player in the page flies until the score it wants, or until an obstacle
     // it misjudged (a loaded machine may run two steps between its looks): then the
     // game over's retry button starts another run, at most six in all; the bank
