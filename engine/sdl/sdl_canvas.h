@@ -281,12 +281,14 @@ private:
     // A copy is kept when its turn comes back among the last kTurnedSeen
     // turns drawn: a rocking fish, a leaning kiwi, a pressed button. A creature
     // flying through its angles meets few of them again, and a longer memory
-    // of turns filled the bound with copies that were never drawn twice more:
-    // 8 MB of them churned through the heap and its pages kept growing.
+    // of turns filled the bound with copies that were never drawn twice more,
+    // churning through the heap.
     static constexpr std::size_t kTurnedSeen = 128;
     static constexpr std::size_t kTurnedRoom = 256;
     std::size_t turned_bytes_ = 0;
-    static constexpr std::size_t kTurnedBytes = std::size_t{4} << 20;
+    // The story's first page turns its paper through copies of 5.5 MB in all
+    // at 1365 x 768: below that its frame costs twice as much.
+    static constexpr std::size_t kTurnedBytes = std::size_t{6} << 20;
     // The game-over panel squashed to 0.95 is the largest drawn again and again (1.3 MB).
     static constexpr std::size_t kTurnedLargest = std::size_t{2} << 20;
     void drop_turned();
