@@ -22,10 +22,12 @@
 # the first round in which every scene was reached and every world left for the title.
 # The peak is set by the fade from a world back to the title, with the world's images
 # and the title's resident at once, and it climbs over the first long runs (whose turned
-# sprites and texts fill caches bounded at 8 and 4 MB): under the sanitizers it settles
-# only after some 30,000 to 80,000 frames, 8 to 11 MB above its height at the first round
-# (about frame 15,000). A tenth of the frames, or the first round, would judge that
-# climb; a leak shows as growth over the second half, and fails once it adds 2 MB there.
+# sprites and texts fill caches bounded at 6 and 4 MB). A tenth of the frames, or the
+# first round, would judge that climb; a leak shows as growth over the second half, and
+# fails once it adds 2 MB there. Under the sanitizers the peak is their allocator's,
+# which keeps what it was given: it grows by 2 to 4 MB over a second half of 50,000
+# frames where the game's own build grows by less than one (SOAK_MEMORY=report prints
+# the rule's verdict instead of failing on it).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
