@@ -446,6 +446,20 @@ async function main() {
     const [sky, grass] = await sampleColours(page, titleShot, rect, [[0.45, 0.02, 0.1, 0.05], [0.3, 0.93, 0.1, 0.04]]);
     check(sky[0] > 200 && sky[1] > 100 && sky[2] < 120, 'frame ' + title.frame + ' of ' + title.scene + ' shows the title\'s orange sky (' + sky.map(Math.round) + ')');
     check(grass[1] > grass[0] + 30 && grass[1] > grass[2] + 30, 'and its green grass (' + grass.map(Math.round) + ')');
+    // A phone turned upright: the same scene across the page's width, bars above and below.
+    const UPRIGHT = { width: 480, height: 800 };
+    await page.setViewport({ ...UPRIGHT, hasTouch: true, isMobile: true });
+    const upright = await waitFor('the picture to fit the upright page', 5000, async () => {
+      const r = await pictureRect(page, await page.screenshot({ encoding: 'base64' }));
+      return r.width === UPRIGHT.width && r.x === 0 && r.w === UPRIGHT.width && r.y > 20 ? r : null;
+    }).catch(() => null);
+    check(upright !== null && Math.abs(aspect(upright) - aspect(rect)) < 0.03,
+          'turned upright, the title fills the page\'s width, letterboxed (' + JSON.stringify(upright) + ')');
+    await page.setViewport({ ...VIEW, hasTouch: true, isMobile: true });
+    await waitFor('the picture to fit the page again', 5000, async () => {
+      const r = await pictureRect(page, await page.screenshot({ encoding: 'base64' }));
+      return JSON.stringify(r) === JSON.stringify(rect) ? r : null;
+    });
 
     // 2. Sound starts with the first touch, and that touch is a touch too: it
     // switches the sound off (and a second switches it on again).
