@@ -12,8 +12,9 @@ namespace engine {
 // The audio device on SDL_mixer. The mixer has a single music stream, and the game
 // plays several tracks at once, so music runs on mixer channels of its own: the first
 // kMusicChannels channels are reserved for it and the effect channels follow them.
-// Every file is decoded into memory on first use and kept; only one device can be
-// open at a time, since the mixer is global.
+// Every file is decoded into memory on first use: an effect is kept, a track
+// while it plays or is the last started. Only one device can be open at a time,
+// since the mixer is global.
 class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int kMusicChannels = 8;
@@ -53,8 +54,8 @@ private:
     std::string dir_;
     std::map<int, Mix_Chunk*> effects_;         // by effect number
     // By track name: the tracks some voice plays, and the last one started.
-    // A track is decoded whole, at the device's two channels (a minute of it
-    // is 10 MB); kept for good, every track of a session was held at once.
+    // A track is decoded whole (a minute of it is 5 MB); kept for good, every
+    // track of a session was held at once.
     std::map<std::string, Mix_Chunk*> music_;
     bool playing(const Mix_Chunk* track) const;
     void let_go_of_silent_tracks_but(const std::string& name);
