@@ -13,6 +13,7 @@
 #include "game/endrun/sc_trophy_reward.h"
 #include "game/run/o_controller.h"
 #include "game/shared/counts.h"
+#include "game/shared/cover_scene.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/o_main_facebook.h"
@@ -215,10 +216,7 @@ void o_gameover::on_draw_screen(engine::Canvas& c) {
     engine::World& w = world();
     const double W = w.scene_width(), H = w.scene_height();
     c.set_blend(engine::Blend::Normal);
-    c.set_alpha(rectangle_alpha);
-    c.set_color(engine::kBlack);
-    c.fill_rect(0, 0, W, H);
-    c.set_alpha(1);
+    cover_scene(c, w, engine::kBlack, rectangle_alpha);
     if (sprite) c.draw_sprite_ext(*sprite, 0, x, y, image_xscale, image_yscale, 0, engine::kWhite, 1);
 
     c.set_font(w.font("f_main"));

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/menus/o_main_play.h"
+#include "game/shared/cover_scene.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/title_overlay.h"
@@ -55,10 +56,7 @@ void o_main_character::on_draw(engine::Canvas& c) {
     if (title_covered(w, TitleOverlay::Cover::Carousel) || !sprite) return;
     draw_self(c);
     if (scale <= 1) return;
-    c.set_alpha(alpha);
-    c.set_color(engine::kWhite);
-    c.fill_rect(0, 0, w.scene_width(), w.scene_height());
-    c.set_alpha(1);
+    cover_scene(c, w, engine::kWhite, alpha);
     c.set_blend(engine::Blend::Add);
     c.draw_sprite_ext(*sprite, frame(), x, y, scale, scale, 0, engine::kWhite, 1);
     c.set_blend(engine::Blend::Normal);

@@ -9,6 +9,7 @@
 #include "game/menus/o_main_coin.h"
 #include "game/menus/o_main_play.h"
 #include "game/shared/counts.h"
+#include "game/shared/cover_scene.h"
 #include "game/shared/global.h"
 #include "game/shared/progress.h"
 #include "game/shared/sc_sound.h"
@@ -33,10 +34,7 @@ void o_unlock::on_create() {
 
 void o_unlock::on_draw(engine::Canvas& c) {
     engine::World& w = world();
-    c.set_alpha(kCoverAlpha);
-    c.set_color(engine::kBlack);
-    c.fill_rect(0, 0, w.scene_width(), w.scene_height());
-    c.set_alpha(1);
+    cover_scene(c, w, engine::kBlack, kCoverAlpha);
     draw_self(c);
 
     c.set_font(w.font("f_main"));

@@ -3,6 +3,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
+#include "game/shared/cover_scene.h"
 #include "game/shared/sc_sound.h"
 #include "game/shared/shadowed_text.h"
 
@@ -81,10 +82,7 @@ void o_pause_count::on_draw_screen(engine::Canvas& c) {
     const double sw = w.scene_width(), sh = w.scene_height();
     // The run shows held, a little darker, while the player is away and through the count.
     c.set_blend(engine::Blend::Normal);
-    c.set_alpha(kDim);
-    c.set_color(engine::kBlack);
-    c.fill_rect(0, 0, sw, sh);
-    c.set_alpha(1);
+    cover_scene(c, w, engine::kBlack, kDim);
     if (count <= 0) return;
     const double cx = sw / 2.0, cy = sh / 2.0;
     draw_shadowed_text(c, w.font("f_main"), cx, cy, std::to_string(count), kLetterScale,

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/canvas.h"
 #include "game/shared/bank_display.h"
+#include "game/shared/cover_scene.h"
 #include "game/shared/global.h"
 #include "game/shared/layout.h"
 #include "game/shared/scene_role.h"
@@ -71,10 +72,7 @@ void o_transition_out::at_full_black() {
 }
 
 void o_transition_out::on_draw_screen(engine::Canvas& c) {
-    c.set_alpha(image_alpha);
-    c.set_color(engine::kBlack);
-    c.fill_rect(0, 0, world().scene_width(), world().scene_height());
-    c.set_alpha(1);
+    cover_scene(c, world(), engine::kBlack, image_alpha);
 }
 
 o_transition_out& create_transition(engine::World& w, const std::string& type) {
